@@ -1,0 +1,69 @@
+// The plot panel: painting at construction, fitting, and drawing series.
+#include "plot/CGrelkGraph.h"
+
+#include "plot/FindMinMax.h"
+#include "plot/ScaleToPixel.h"
+
+namespace
+{
+const int kInset = 4;                   // border width between frame and plot area
+const COLORREF kFrameColor = 0x006496C8; // red 200, green 150, blue 100: light brown
+const COLORREF kPlotColor = 0x00E69646;  // red 70, green 150, blue 230: mid blue
+}
+
+CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
+    : m_pDC(pDC), m_rcFrame(rect), m_crFrame(kFrameColor), m_crPlot(kPlotColor)
+{
+    m_brFrame.CreateSolidBrush(m_crFrame);
+    m_brPlot.CreateSolidBrush(m_crPlot);
+    m_pDC->FillRect(&m_rcFrame, &m_brFrame);
+    m_rcPlot = m_rcFrame;
+    m_rcPlot.DeflateRect(kInset, kInset);
+    m_pDC->FillRect(&m_rcPlot, &m_brPlot);
+}
+
+CGrelkGraph::~CGrelkGraph()
+{
+    m_brPlot.DeleteObject();
+    m_brFrame.DeleteObject();
+}
+
+BOOL CGrelkGraph::AutoScale(const double* x, const double* y, int first, int end)
+{
+    FindMinMax(&m_xMin, &m_xMax, x, first, end);
+    FindMinMax(&m_yMin, &m_yMax, y, first, end);
+    return TRUE;
+}
+
+BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
+{
+    if (end <= first)
+        return TRUE;
+    PlotMoveTo(x[first], y[first]);
+    for (int i = first + 1; i < end; ++i)
+        PlotLineTo(x[i], y[i]);
+    return TRUE;
+}
+
+int CGrelkGraph::PlotMoveTo(double x, double y)
+{
+    m_pDC->MoveTo(MapX(x), MapY(y));
+    return 0;
+}
+
+int CGrelkGraph::PlotLineTo(double x, double y)
+{
+    m_pDC->LineTo(MapX(x), MapY(y));
+    return 0;
+}
+
+int CGrelkGraph::MapX(double x) const
+{
+    return ScaleToPixel(x, m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
+}
+
+// y grows upward: the span runs from the bottom edge toward the top one.
+int CGrelkGraph::MapY(double y) const
+{
+    return ScaleToPixel(y, m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
+}

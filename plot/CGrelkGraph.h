@@ -1,0 +1,47 @@
+// A reusable plot panel: a two-colour frame, a scale fitted to one series, series as polylines.
+#pragma once
+
+#include "platform/CBrush.h"
+#include "platform/CDC.h"
+#include "platform/CRect.h"
+
+// Use: construct (paints the panel), AutoScale once, Plot any number of series in that scale,
+// destroy. The surface is borrowed for the panel's life and never released or cleared by it.
+// Lines use whatever pen the surface carries (a fresh DC's is solid black, one pixel wide).
+//
+// Behaviour the program's own data never reach, defined so that any caller's data are safe:
+// - Before AutoScale every range is [0, 0], a zero-width range, so points map to the middle.
+// - Zero-width ranges, NaN, infinities and far-away points map as ScaleToPixel says.
+// - An empty slice (end <= first) draws nothing and leaves the scale and current position alone.
+// - A frame narrower or lower than 8 pixels gives an inverted plot area, which fills nothing.
+class CGrelkGraph
+{
+public:
+    CGrelkGraph(CDC* pDC, CRect rect);
+    ~CGrelkGraph();
+    CGrelkGraph(const CGrelkGraph&) = delete;
+    CGrelkGraph& operator=(const CGrelkGraph&) = delete;
+
+    BOOL AutoScale(const double* x, const double* y, int first, int end);
+    BOOL Plot(const double* x, const double* y, int first, int end);
+    int PlotMoveTo(double x, double y);
+    int PlotLineTo(double x, double y);
+
+    const CRect& GetPlotRect() const { return m_rcPlot; }
+
+private:
+    int MapX(double x) const;
+    int MapY(double y) const;
+
+    CDC* m_pDC;
+    CRect m_rcFrame;
+    CRect m_rcPlot;
+    double m_xMin = 0;
+    double m_xMax = 0;
+    double m_yMin = 0;
+    double m_yMax = 0;
+    CBrush m_brFrame;
+    CBrush m_brPlot;
+    COLORREF m_crFrame;
+    COLORREF m_crPlot;
+};

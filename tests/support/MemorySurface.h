@@ -1,0 +1,39 @@
+// A 32-bit off-screen GDI surface whose pixels the tests read back directly.
+#pragma once
+
+#include "platform/CDC.h"
+
+#include <windows.h>
+
+class MemorySurface
+{
+public:
+    static const COLORREF kWhite = 0x00FFFFFF;
+    static const COLORREF kBlack = 0x00000000;
+
+    MemorySurface(int width, int height, COLORREF background = kWhite);
+    ~MemorySurface();
+    MemorySurface(const MemorySurface&) = delete;
+    MemorySurface& operator=(const MemorySurface&) = delete;
+
+    CDC& Dc() { return m_dc; }
+    HDC Hdc() const { return m_dc.GetSafeHdc(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // The pixel as a COLORREF (0x00BBGGRR), like GetPixel.
+    COLORREF Pixel(int x, int y) const;
+    // Pixels of the given colour inside left <= x < right, top <= y < bottom.
+    int Count(COLORREF color, const RECT& area) const;
+    // Copies the client area of a window (as its GetDC sees it) into this surface at (0, 0).
+    void CopyFrom(HWND hWnd);
+    bool operator==(const MemorySurface& other) const;
+
+private:
+    int m_width;
+    int m_height;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    const DWORD* m_pBits = nullptr;
+    CDC m_dc;
+};

@@ -1,0 +1,123 @@
+// The four demonstration plots drawn into real frame windows under X, read back pixel by pixel.
+#include "plot/DrawDemoPlots.h"
+
+#include "platform/CCrtRandom.h"
+#include "support/FrameWindows.h"
+#include "support/MemorySurface.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+const COLORREF kFrame = 0x006496C8;
+const COLORREF kPlot = 0x00E69646;
+const COLORREF kBlack = MemorySurface::kBlack;
+
+std::unique_ptr<MemorySurface> Capture(CStatic& frame)
+{
+    RECT rect;
+    frame.GetClientRect(&rect);
+    auto surface = std::make_unique<MemorySurface>(rect.right, rect.bottom);
+    surface->CopyFrom(frame.GetSafeHwnd());
+    return surface;
+}
+
+// Under Wine a handle with its upper word cleared is still accepted, so probing every low value
+// counts the live GDI objects of this process.
+int LiveGdiObjects()
+{
+    int count = 0;
+    for (ULONG_PTR h = 1; h <= 0xFFFF; ++h)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0;
+    return count;
+}
+
+class DrawDemoPlotsTest : public ::testing::Test
+{
+protected:
+    FrameWindows frames;
+
+    void Draw() { DrawDemoPlots(frames.sine, frames.spiral, frames.walk, frames.walkLarge); }
+};
+}
+
+TEST_F(DrawDemoPlotsTest, EveryFrameIsPaintedCompletelyInBothColours)
+{
+    CrtSrand(1);
+    Draw();
+    for (CStatic* frame : {&frames.sine, &frames.spiral, &frames.walk, &frames.walkLarge})
+    {
+        auto s = Capture(*frame);
+        const int w = s->Width(), h = s->Height();
+        const RECT plot = {4, 4, w - 4, h - 4};
+        // Lines may cover the plot area and, where a maximum maps to right or a minimum to
+        // bottom, the border column x = w - 4 and row y = h - 4; the rest of the border is plain.
+        const int plotPixels = (w - 8) * (h - 8);
+        const int plain = s->Count(kFrame, {0, 0, w, 4}) + s->Count(kFrame, {0, h - 3, w, h}) +
+                          s->Count(kFrame, {0, 4, 4, h - 4}) + s->Count(kFrame, {w - 3, 4, w, h - 4});
+        EXPECT_EQ(plain, w * 4 + w * 3 + 4 * (h - 8) + 3 * (h - 8)) << w << "x" << h;
+        const int blue = s->Count(kPlot, plot), black = s->Count(kBlack, plot);
+        EXPECT_EQ(blue + black, plotPixels) << w << "x" << h;
+        EXPECT_GT(black, 500) << w << "x" << h;
+        EXPECT_GT(blue, plotPixels * 3 / 4) << w << "x" << h;
+    }
+}
+
+TEST_F(DrawDemoPlotsTest, CurvesStartWhereTheScaleSaysByHand)
+{
+    CrtSrand(1);
+    Draw();
+    auto sine = Capture(frames.sine);
+    auto spiral = Capture(frames.spiral);
+    auto walk = Capture(frames.walk);
+    auto large = Capture(frames.walkLarge);
+
+    // Sine frame 432 x 176, plot area (4, 4, 428, 172): x in [0, 18.8307], y in [-1, 1].
+    EXPECT_EQ(sine->Pixel(4, 88), kBlack);   // (0, 0): 172 - trunc(0.5 * 168)
+    EXPECT_EQ(sine->Pixel(74, 156), kBlack); // cosine from (3.14159, -0.8): 4 + trunc(70.74), 172 - trunc(16.8)
+    // Spiral frame 432 x 185, plot area (4, 4, 428, 181): y in [-0.92774, 0.97531].
+    EXPECT_EQ(spiral->Pixel(428, 95), kBlack); // (1, 0): x max on the right edge, 181 - trunc(86.29)
+    // First walk: x in [-16, 27], y in [-6, 34]; its second sample (1, 1) to its third (2, 1).
+    // Small: (4 + trunc(17/43 * 424), 181 - trunc(7/40 * 177)) = (171, 151) to (181, 151).
+    EXPECT_EQ(walk->Count(kBlack, {171, 151, 181, 152}), 10);
+    // Large 702 x 566, plot area (4, 4, 698, 562): (278, 465) to (294, 465).
+    EXPECT_EQ(large->Count(kBlack, {278, 465, 294, 466}), 16);
+}
+
+TEST_F(DrawDemoPlotsTest, EachCallDrawsTheNextWalkOfAFixedSequence)
+{
+    CrtSrand(1);
+    Draw();
+    auto first = Capture(frames.walk);
+    auto firstLarge = Capture(frames.walkLarge);
+    auto sine = Capture(frames.sine);
+    auto spiral = Capture(frames.spiral);
+
+    Draw();
+    EXPECT_FALSE(*Capture(frames.walk) == *first);
+    EXPECT_FALSE(*Capture(frames.walkLarge) == *firstLarge);
+    EXPECT_TRUE(*Capture(frames.sine) == *sine);
+    EXPECT_TRUE(*Capture(frames.spiral) == *spiral);
+
+    // Two draws used exactly 4000 values of the stream.
+    CCrtRandom reference;
+    for (int i = 0; i < 4000; ++i)
+        reference.Next();
+    EXPECT_EQ(CrtRand(), reference.Next());
+
+    CrtSrand(1);
+    Draw();
+    EXPECT_TRUE(*Capture(frames.walk) == *first);
+    EXPECT_TRUE(*Capture(frames.walkLarge) == *firstLarge);
+}
+
+TEST_F(DrawDemoPlotsTest, RepeatedDrawsLeakNoGdiObject)
+{
+    Draw();
+    const int before = LiveGdiObjects();
+    for (int i = 0; i < 200; ++i)
+        Draw();
+    EXPECT_EQ(LiveGdiObjects(), before);
+}
