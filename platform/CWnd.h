@@ -1,14 +1,13 @@
 // A window handle that the object borrows: it neither creates nor destroys the window.
 #pragma once
 
-#include <windows.h>
+#include "platform/CCmdTarget.h"
+#include "platform/CMenu.h"
 
-class CWnd
+class CWnd : public CCmdTarget
 {
 public:
     CWnd() = default;
-    explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
-    virtual ~CWnd() = default;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
@@ -21,6 +20,17 @@ public:
     {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon)
+    {
+        return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL,
+                                                   reinterpret_cast<LPARAM>(hIcon)));
+    }
+    CMenu GetSystemMenu(BOOL bRevert) const { return CMenu(::GetSystemMenu(m_hWnd, bRevert)); }
 
     HWND m_hWnd = nullptr;
+
+protected:
+    // The system's own handling, for handlers that extend rather than replace it.
+    void OnPaint();
+    void OnSysCommand(UINT nID, LPARAM lParam);
 };

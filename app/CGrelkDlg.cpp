@@ -1,0 +1,105 @@
+// The main dialog: frame binding, icons, the About entry, and painting.
+#include "app/CGrelkDlg.h"
+
+#include "app/CAboutDlg.h"
+#include "platform/CDataExchange.h"
+#include "platform/CPaintDC.h"
+#include "platform/CRect.h"
+#include "platform/CString.h"
+#include "platform/CWinApp.h"
+#include "platform/MessageCrackers.h"
+#include "plot/DrawDemoPlots.h"
+#include "res/resource.h"
+
+CGrelkDlg::CGrelkDlg(CWnd* pParent)
+    : CDialog(IDD_MAIN_DIALOG, pParent),
+      m_hIcon(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)))
+{
+}
+
+POINT CGrelkDlg::IconPosition(const RECT& client, int cxIcon, int cyIcon)
+{
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    return {(width - cxIcon + 1) / 2, (height - cyIcon + 1) / 2};
+}
+
+void CGrelkDlg::AppendAboutEntry(CMenu& menu, UINT nIDText)
+{
+    CString text;
+    text.LoadString(nIDText);
+    if (text.IsEmpty())
+        return;
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, IDM_ABOUTBOX, text);
+}
+
+void CGrelkDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FRAME_SINE, m_frameSine);
+    DDX_Control(pDX, IDC_FRAME_SPIRAL, m_frameSpiral);
+    DDX_Control(pDX, IDC_FRAME_WALK, m_frameWalk);
+    DDX_Control(pDX, IDC_FRAME_WALK_LARGE, m_frameWalkLarge);
+}
+
+BOOL CGrelkDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    CMenu sysMenu = GetSystemMenu(FALSE);
+    if (sysMenu.GetSafeHmenu() != nullptr)
+        AppendAboutEntry(sysMenu, IDS_ABOUTBOX);
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    return TRUE;
+}
+
+const MessageMap* CGrelkDlg::GetMessageMap() const
+{
+    static const MessageMapEntry entries[] = {
+        {WM_SYSCOMMAND, 0, Crack::SysCommand<CGrelkDlg, &CGrelkDlg::OnSysCommand>},
+        {WM_PAINT, 0, Crack::Void<CGrelkDlg, &CGrelkDlg::OnPaint>},
+        {WM_QUERYDRAGICON, 0, Crack::QueryDragIcon<CGrelkDlg, &CGrelkDlg::OnQueryDragIcon>},
+    };
+    static const MessageMap map = {CDialog::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+}
+
+void CGrelkDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) // the system may use the low four bits
+    {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    }
+    else
+    {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+void CGrelkDlg::OnPaint()
+{
+    if (IsIconic())
+    {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        CRect rect;
+        GetClientRect(&rect);
+        const POINT at = IconPosition(rect, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
+        dc.DrawIcon(at.x, at.y, m_hIcon);
+    }
+    else
+    {
+        CDialog::OnPaint();
+        // Drawn through the frames' own surfaces, so all four are redrawn whatever was invalid.
+        DrawDemoPlots(m_frameSine, m_frameSpiral, m_frameWalk, m_frameWalkLarge);
+    }
+}
+
+HCURSOR CGrelkDlg::OnQueryDragIcon()
+{
+    return m_hIcon; // an icon is a cursor to the system
+}

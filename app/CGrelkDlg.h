@@ -1,0 +1,34 @@
+// The main window: four frames that show the demonstration plots, and the About entry.
+#pragma once
+
+#include "platform/CDialog.h"
+#include "platform/CStatic.h"
+
+class CGrelkDlg : public CDialog
+{
+public:
+    explicit CGrelkDlg(CWnd* pParent = nullptr);
+
+    // Top-left corner that centres an icon in a client rectangle; the division truncates toward
+    // zero, so an icon wider than the client starts at 0 rather than -1 when the excess is 1.
+    static POINT IconPosition(const RECT& client, int cxIcon, int cyIcon);
+    // Appends a separator and the About entry (IDM_ABOUTBOX) with string nIDText, unless the
+    // string is empty or missing, in which case the menu is left as it was.
+    static void AppendAboutEntry(CMenu& menu, UINT nIDText);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    const MessageMap* GetMessageMap() const override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+
+private:
+    HICON m_hIcon;
+    CStatic m_frameSine;
+    CStatic m_frameSpiral;
+    CStatic m_frameWalk;
+    CStatic m_frameWalkLarge;
+};

@@ -1,0 +1,21 @@
+// The context of one data exchange between a dialog and its members.
+#pragma once
+
+#include <windows.h>
+
+class CWnd;
+
+class CDataExchange
+{
+public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
+    {
+    }
+
+    BOOL m_bSaveAndValidate; // TRUE: controls to members; FALSE: members to controls
+    CWnd* m_pDlgWnd;
+};
+
+// Binds a dialog control to a member the first time; later exchanges leave the binding alone.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);

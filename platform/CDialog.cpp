@@ -1,0 +1,133 @@
+// Modal dialogs: the dialog procedure, message-map dispatch and the default OK and Cancel.
+#include "platform/CDialog.h"
+
+#include "platform/CDataExchange.h"
+#include "platform/CWinApp.h"
+#include "platform/MessageCrackers.h"
+
+#include <exception>
+#include <new>
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+{
+}
+
+INT_PTR CDialog::DoModal()
+{
+    CWnd* pOwner = m_pParentWnd;
+    if (pOwner == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this)
+        pOwner = AfxGetApp()->m_pMainWnd;
+    const HWND hOwner = pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr;
+    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
+                             DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}
+
+void CDialog::OnOK()
+{
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+const MessageMap* CDialog::GetMessageMap() const
+{
+    static const MessageMapEntry entries[] = {
+        {WM_COMMAND, IDOK, Crack::Void<CDialog, &CDialog::OnOK>},
+        {WM_COMMAND, IDCANCEL, Crack::Void<CDialog, &CDialog::OnCancel>},
+    };
+    static const MessageMap map = {CWnd::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+}
+
+INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return OnInitDialog();
+
+    LRESULT result = 0;
+    bool handled = OnWndMsg(message, wParam, lParam, &result);
+    if (!handled && message == WM_COMMAND && AfxGetApp() != nullptr)
+        handled = AfxGetApp()->OnWndMsg(message, wParam, lParam, &result); // unhandled commands go to the application
+    if (!handled)
+        return FALSE; // the system's default dialog handling
+
+    // The dialog-procedure return rule: these messages return their result directly; all
+    // others return TRUE and leave the result in DWLP_MSGRESULT.
+    switch (message)
+    {
+    case WM_QUERYDRAGICON:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+        return result;
+    default:
+        ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+    {
+        ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
+        reinterpret_cast<CDialog*>(lParam)->m_hWnd = hWnd;
+    }
+    CDialog* pDialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
+    if (pDialog == nullptr)
+        return FALSE; // messages before WM_INITDIALOG
+
+    // No exception may cross into the system's C code: a failure ends the program with a message.
+    try
+    {
+        const INT_PTR result = pDialog->HandleMessage(message, wParam, lParam);
+        if (message == WM_NCDESTROY)
+        {
+            ::SetWindowLongPtrW(hWnd, DWLP_USER, 0);
+            pDialog->m_hWnd = nullptr;
+        }
+        return result;
+    }
+    catch (const std::bad_alloc&)
+    {
+        AfxAbort(L"There is not enough memory to go on. The program will close.");
+    }
+    catch (const std::exception&)
+    {
+        AfxAbort(L"An unexpected error occurred. The program will close.");
+    }
+}
