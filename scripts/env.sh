@@ -28,7 +28,7 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils)
+              imagemagick x11-apps icoutils xdotool)
 NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
 
 build_win() {
@@ -36,7 +36,7 @@ build_win() {
         cmake -S "$GRELK_ROOT" -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
               -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" >/dev/null
     fi
-    cmake --build "$WIN_BUILD" "$@"
+    cmake --build "$WIN_BUILD" "$@" >&2
 }
 
 build_native() {
@@ -44,7 +44,7 @@ build_native() {
         CC=clang CXX=clang++ cmake -S "$GRELK_ROOT/tests/native" -B "$NATIVE_BUILD" -G Ninja \
               -DCMAKE_BUILD_TYPE=Debug >/dev/null
     fi
-    cmake --build "$NATIVE_BUILD" "$@"
+    cmake --build "$NATIVE_BUILD" "$@" >&2
 }
 
 stop_started() {
@@ -84,11 +84,19 @@ ensure_prefix() {
     touch "$WINEPREFIX/.grelk-ready"
 }
 
+# "MS Shell Dlg" maps to Tahoma; Wine finds it only in the prefix. Without it dialogs are laid
+# out with another face and come out larger than on Windows.
+ensure_fonts() {
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    [ -f "$fonts/tahoma.ttf" ] || cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
+}
+
 # A persistent wineserver in the foreground so that its PID is ours to stop, then one quiet
 # GUI process held open, so that Wine's desktop process neither inherits the caller's output
 # nor exits and restarts between tests (each restart costs a test about 1.2 s).
 start_wine() {
     ensure_prefix
+    ensure_fonts
     "$WINESERVER" -f -p >/dev/null 2>&1 &
     GRELK_PIDS+=($!)
     GRELK_WINE_UP=1
