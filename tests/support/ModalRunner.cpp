@@ -1,0 +1,86 @@
+// Timer- and hook-driven helpers for modal dialogs in tests.
+#include "support/ModalRunner.h"
+
+namespace
+{
+struct Run
+{
+    CDialog* pDialog;
+    const std::function<void(HWND)>* pBody;
+    bool done;
+};
+
+thread_local Run* t_pRun = nullptr;
+thread_local HHOOK t_hAboutHook = nullptr;
+thread_local int t_aboutCount = 0;
+thread_local HWND t_aboutOwner = nullptr;
+
+// Timer messages come only when no posted message waits, so whatever the body posted has been
+// handled by the next tick; only then is a dialog that is still open ended.
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    Run* pRun = t_pRun;
+    HWND hDialog = pRun != nullptr ? pRun->pDialog->GetSafeHwnd() : nullptr;
+    if (hDialog == nullptr || !IsWindowVisible(hDialog))
+        return;
+    if (pRun->done)
+    {
+        KillTimer(nullptr, id);
+        EndDialog(hDialog, ModalRunner::kLeftOpen);
+        return;
+    }
+    pRun->done = true;
+    UpdateWindow(hDialog); // the first paint, if it is still pending
+    (*pRun->pBody)(hDialog);
+}
+
+LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE)
+    {
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        wchar_t caption[64] = {};
+        GetWindowTextW(hWnd, caption, 64);
+        if (lstrcmpW(caption, L"About Grelk") == 0)
+        {
+            ++t_aboutCount;
+            t_aboutOwner = GetWindow(hWnd, GW_OWNER);
+            PostMessageW(GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}
+
+INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body)
+{
+    ::Run run = {&dialog, &body, false};
+    t_pRun = &run;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, OnTimer);
+    const INT_PTR result = dialog.DoModal();
+    KillTimer(nullptr, timer);
+    t_pRun = nullptr;
+    return result;
+}
+
+AboutBoxCloser::AboutBoxCloser()
+{
+    t_aboutCount = 0;
+    t_hAboutHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+}
+
+AboutBoxCloser::~AboutBoxCloser()
+{
+    UnhookWindowsHookEx(t_hAboutHook);
+    t_hAboutHook = nullptr;
+}
+
+int AboutBoxCloser::Count() const
+{
+    return t_aboutCount;
+}
+
+HWND AboutBoxCloser::LastOwner() const
+{
+    return t_aboutOwner;
+}

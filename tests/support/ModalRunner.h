@@ -1,0 +1,31 @@
+// Runs a dialog modally and acts on it from inside its own modal loop, as a user would.
+#pragma once
+
+#include "platform/CDialog.h"
+
+#include <functional>
+
+class ModalRunner
+{
+public:
+    // Runs dialog.DoModal(). Once the dialog is up and has painted, calls body with its window
+    // from a timer inside the modal loop; if the dialog is still open once what body posted has
+    // been handled, ends it with kLeftOpen. Returns what DoModal returned.
+    static INT_PTR Run(CDialog& dialog, const std::function<void(HWND)>& body);
+
+    static const int kLeftOpen = 0x4242;
+};
+
+// While alive, answers every About box that opens on this thread by pressing its OK button,
+// and counts them.
+class AboutBoxCloser
+{
+public:
+    AboutBoxCloser();
+    ~AboutBoxCloser();
+    AboutBoxCloser(const AboutBoxCloser&) = delete;
+    AboutBoxCloser& operator=(const AboutBoxCloser&) = delete;
+
+    int Count() const;
+    HWND LastOwner() const; // the owner of the last About box
+};

@@ -1,0 +1,370 @@
+// The main dialog and the About box, run in-process: make-up, painting, system menu, ending.
+#include "app/CAboutDlg.h"
+#include "app/CGrelkApp.h"
+#include "app/CGrelkDlg.h"
+
+#include "platform/CCrtRandom.h"
+#include "res/resource.h"
+#include "support/MemorySurface.h"
+#include "support/ModalRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const COLORREF kFrame = 0x006496C8;
+const COLORREF kPlot = 0x00E69646;
+const COLORREF kBlack = MemorySurface::kBlack;
+const COLORREF kWhite = MemorySurface::kWhite;
+
+std::wstring Text(HWND hWnd)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(hWnd, text, 256);
+    return text;
+}
+
+std::wstring ClassOf(HWND hWnd)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(hWnd, name, 64);
+    return name;
+}
+
+std::vector<HWND> Children(HWND hDialog)
+{
+    std::vector<HWND> children;
+    for (HWND h = GetWindow(hDialog, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+        children.push_back(h);
+    return children;
+}
+
+RECT RectInParent(HWND hChild)
+{
+    RECT rect;
+    GetWindowRect(hChild, &rect);
+    MapWindowPoints(nullptr, GetParent(hChild), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A control as its template gives it: position and size in dialog units, the style word.
+// In a dialog, WS_BORDER becomes WS_EX_CLIENTEDGE on the live control (Windows and Wine alike).
+struct ControlSpec
+{
+    int id;
+    const wchar_t* className;
+    const wchar_t* text; // null: the wording is free
+    RECT units;          // x, y, cx, cy
+    DWORD style;
+};
+
+void ExpectControls(HWND hDialog, const std::vector<ControlSpec>& specs)
+{
+    const std::vector<HWND> children = Children(hDialog);
+    ASSERT_EQ(children.size(), specs.size());
+    for (size_t i = 0; i < specs.size(); ++i)
+    {
+        const ControlSpec& spec = specs[i];
+        HWND h = children[i];
+        SCOPED_TRACE("control " + std::to_string(i + 1));
+        EXPECT_EQ(GetDlgCtrlID(h), spec.id);
+        EXPECT_EQ(ClassOf(h), spec.className);
+        if (spec.text != nullptr)
+        {
+            EXPECT_EQ(Text(h), spec.text);
+        }
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+        EXPECT_EQ(style & ~WS_BORDER, spec.style & ~WS_BORDER);
+        EXPECT_EQ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, (spec.style & WS_BORDER) != 0);
+        // The dialog manager converts x, y, cx and cy each on its own, not the corners.
+        RECT pixels = spec.units;
+        MapDialogRect(hDialog, &pixels);
+        const RECT expected = {pixels.left, pixels.top, pixels.left + pixels.right, pixels.top + pixels.bottom};
+        // A static drawn as an icon takes the icon's own size; only its corner is the template's.
+        const bool isIcon = spec.className == std::wstring(L"Static") && (spec.style & SS_TYPEMASK) == SS_ICON;
+        const RECT actual = RectInParent(h);
+        EXPECT_EQ(actual.left, expected.left);
+        EXPECT_EQ(actual.top, expected.top);
+        if (!isIcon)
+        {
+            EXPECT_EQ(actual.right, expected.right);
+            EXPECT_EQ(actual.bottom, expected.bottom);
+        }
+    }
+}
+
+// The process-wide stream after n values have been drawn from seed 1.
+int StreamValueAfter(int n)
+{
+    CCrtRandom reference;
+    for (int i = 0; i < n; ++i)
+        reference.Next();
+    return reference.Next();
+}
+
+void WhitenFrames(HWND hDialog)
+{
+    for (int id = IDC_FRAME_SINE; id <= IDC_FRAME_WALK_LARGE; ++id)
+    {
+        HWND hFrame = GetDlgItem(hDialog, id);
+        RECT rect;
+        GetClientRect(hFrame, &rect);
+        HDC hDC = GetDC(hFrame);
+        FillRect(hDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(hFrame, hDC);
+    }
+}
+
+std::unique_ptr<MemorySurface> CaptureFrame(HWND hDialog, int id)
+{
+    HWND hFrame = GetDlgItem(hDialog, id);
+    RECT rect;
+    GetClientRect(hFrame, &rect);
+    auto surface = std::make_unique<MemorySurface>(rect.right, rect.bottom);
+    surface->CopyFrom(hFrame);
+    return surface;
+}
+
+// Counts WM_ICONERASEBKGND sent to windows of this thread while alive.
+class IconEraseCounter
+{
+public:
+    IconEraseCounter() { s_count = 0; m_hHook = SetWindowsHookExW(WH_CALLWNDPROC, OnCall, nullptr, GetCurrentThreadId()); }
+    ~IconEraseCounter() { UnhookWindowsHookEx(m_hHook); }
+    int Count() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK OnCall(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_ICONERASEBKGND)
+            ++s_count;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline int s_count = 0;
+    HHOOK m_hHook;
+};
+
+// The application object is registered so that commands reach it and the About box is owned
+// by the main dialog, as in the program.
+class MainDialog : public ::testing::Test
+{
+protected:
+    CGrelkApp app;
+    CGrelkDlg dlg;
+
+    void SetUp() override { app.m_pMainWnd = &dlg; }
+    INT_PTR Run(const std::function<void(HWND)>& body) { return ModalRunner::Run(dlg, body); }
+};
+}
+
+TEST_F(MainDialog, WindowHasItsCaptionStyleAndIcons)
+{
+    Run([](HWND h) {
+        EXPECT_EQ(Text(h), L"Grelk");
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+        EXPECT_EQ(style & 0x90C800C8, 0x90C800C8u);
+        EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
+        EXPECT_NE(GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+        const HICON hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+        ASSERT_NE(hIcon, nullptr);
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(h, WM_GETICON, ICON_BIG, 0)), hIcon);
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(h, WM_GETICON, ICON_SMALL, 0)), hIcon);
+        EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(h, WM_QUERYDRAGICON, 0, 0)), hIcon);
+    });
+}
+
+TEST_F(MainDialog, ControlsMatchTheTemplateInOrder)
+{
+    Run([](HWND h) {
+        ExpectControls(h, {
+            {IDOK, L"Button", L"OK", {696, 6, 72, 12}, 0x50010001},
+            {IDCANCEL, L"Button", L"Cancel", {618, 6, 74, 12}, 0x50010000},
+            {-1, L"Static", nullptr, {6, 6, 228, 12}, 0x50820200},
+            {IDC_FRAME_SINE, L"Static", L"", {480, 42, 288, 108}, 0x50000012},
+            {IDC_FRAME_SPIRAL, L"Static", L"", {480, 156, 288, 114}, 0x50000012},
+            {IDC_FRAME_WALK, L"Static", L"", {480, 276, 288, 114}, 0x50000012},
+            {-1, L"Static", L"  Exersize 51, CGrelkGraph - Graphics Class", {240, 6, 300, 12}, 0x50820200},
+            {IDC_FRAME_WALK_LARGE, L"Static", L"", {6, 42, 468, 348}, 0x50000012},
+        });
+        EXPECT_NE(Text(GetWindow(GetDlgItem(h, IDCANCEL), GW_HWNDNEXT)), L"");
+    });
+}
+
+TEST_F(MainDialog, LayoutInPixelsWithTahomasSixByThirteenUnits)
+{
+    // x * 6 / 4 and y * 13 / 8 for x, y, cx and cy, each rounded: frame 1000 is at y 42 * 13 / 8 = 68.25
+    // and 108 * 13 / 8 = 175.5 high, so its bottom is 68 + 176 = 244.
+    Run([](HWND h) {
+        RECT client;
+        GetClientRect(h, &client);
+        EXPECT_EQ(client.right, 1167);
+        EXPECT_EQ(client.bottom, 652);
+        struct { int id; RECT pixels; } const frames[] = {
+            {IDC_FRAME_SINE, {720, 68, 1152, 244}},
+            {IDC_FRAME_SPIRAL, {720, 254, 1152, 439}},
+            {IDC_FRAME_WALK, {720, 449, 1152, 634}},
+            {IDC_FRAME_WALK_LARGE, {9, 68, 711, 634}},
+        };
+        for (const auto& f : frames)
+            EXPECT_TRUE(SameRect(RectInParent(GetDlgItem(h, f.id)), f.pixels)) << f.id;
+    });
+}
+
+TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnce)
+{
+    Run([](HWND h) {
+        WhitenFrames(h);
+        CrtSrand(1);
+        RECT corner = {0, 0, 3, 3};
+        InvalidateRect(h, &corner, FALSE);
+        UpdateWindow(h);
+
+        EXPECT_EQ(CrtRand(), StreamValueAfter(2000));
+        for (int id = IDC_FRAME_SINE; id <= IDC_FRAME_WALK_LARGE; ++id)
+        {
+            auto s = CaptureFrame(h, id);
+            const RECT all = {0, 0, s->Width(), s->Height()};
+            EXPECT_EQ(s->Count(kWhite, all), 0) << id;
+            EXPECT_EQ(s->Pixel(0, 0), kFrame) << id;
+            EXPECT_EQ(s->Pixel(s->Width() - 1, s->Height() - 1), kFrame) << id;
+        }
+        // The first walk (x -16..27, y -6..34) from (1, 1) to (2, 1), worked out for each frame:
+        // small (4,4)-(428,181): x 4 + trunc(17 * 424 / 43) = 171 to 181, y 181 - trunc(7 * 177 / 40) = 151;
+        // large (4,4)-(698,562): x 4 + trunc(17 * 694 / 43) = 278 to 294, y 562 - trunc(7 * 558 / 40) = 465.
+        EXPECT_EQ(CaptureFrame(h, IDC_FRAME_WALK)->Count(kBlack, {171, 151, 181, 152}), 10);
+        EXPECT_EQ(CaptureFrame(h, IDC_FRAME_WALK_LARGE)->Count(kBlack, {278, 465, 294, 466}), 16);
+        // The sine from (0, 0) at (4, 172 - trunc(0.5 * 168)); the cosine from (pi, -0.8) at
+        // (4 + trunc(3.14159 / 18.83071 * 424), 172 - trunc(0.1 * 168)).
+        auto sine = CaptureFrame(h, IDC_FRAME_SINE);
+        EXPECT_EQ(sine->Pixel(4, 88), kBlack);
+        EXPECT_EQ(sine->Pixel(74, 156), kBlack);
+        EXPECT_EQ(sine->Pixel(5, 5), kPlot);
+    });
+}
+
+TEST_F(MainDialog, WhileMinimizedAPaintDrawsOnlyTheIcon)
+{
+    Run([](HWND h) {
+        ShowWindow(h, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(h));
+        WhitenFrames(h);
+        CrtSrand(1);
+        IconEraseCounter erases;
+        // A minimized window gets no paint by itself under Wine: force one.
+        RedrawWindow(h, nullptr, nullptr, RDW_INTERNALPAINT | RDW_UPDATENOW);
+        EXPECT_GE(erases.Count(), 1);
+        EXPECT_EQ(CrtRand(), 41); // the walk did not advance
+        ShowWindow(h, SW_RESTORE);
+    });
+}
+
+TEST(CGrelkDlgIcon, PositionIsCentredWithTruncatingDivision)
+{
+    struct { int width, height; LONG x, y; } const cases[] = {
+        {36, 36, 2, 2}, {35, 35, 2, 2}, {30, 30, 0, 0}, {29, 100, -1, 34}, {1167, 652, 568, 310},
+    };
+    for (const auto& c : cases)
+    {
+        const POINT at = CGrelkDlg::IconPosition({0, 0, c.width, c.height}, 32, 32);
+        EXPECT_EQ(at.x, c.x) << c.width;
+        EXPECT_EQ(at.y, c.y) << c.height;
+    }
+}
+
+TEST_F(MainDialog, SystemMenuEndsWithSeparatorAndAboutEntry)
+{
+    Run([](HWND h) {
+        HMENU hMenu = GetSystemMenu(h, FALSE);
+        const int count = GetMenuItemCount(hMenu);
+        ASSERT_GE(count, 2);
+        wchar_t text[64] = {};
+        GetMenuStringW(hMenu, IDM_ABOUTBOX, text, 64, MF_BYCOMMAND);
+        EXPECT_STREQ(text, L"&About Grelk...");
+        EXPECT_EQ(GetMenuItemID(hMenu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+        EXPECT_NE(GetMenuState(hMenu, count - 2, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+    });
+}
+
+TEST(CGrelkDlgMenu, AMissingStringAddsNothingNotEvenTheSeparator)
+{
+    CMenu menu(CreatePopupMenu());
+    CGrelkDlg::AppendAboutEntry(menu, 9999);
+    EXPECT_EQ(GetMenuItemCount(menu.GetSafeHmenu()), 0);
+    CGrelkDlg::AppendAboutEntry(menu, IDS_ABOUTBOX);
+    EXPECT_EQ(GetMenuItemCount(menu.GetSafeHmenu()), 2);
+    DestroyMenu(menu.GetSafeHmenu());
+}
+
+TEST_F(MainDialog, SystemCommandsWithAnyLowBitsOpenTheAboutBoxOwnedByTheDialog)
+{
+    Run([](HWND h) {
+        AboutBoxCloser closer;
+        for (UINT id = 0x0010; id <= 0x001F; ++id)
+            SendMessageW(h, WM_SYSCOMMAND, id, 0);
+        EXPECT_EQ(closer.Count(), 16);
+        EXPECT_EQ(closer.LastOwner(), h);
+        for (UINT id : {0x0000u, 0x0020u, 0x0100u})
+            SendMessageW(h, WM_SYSCOMMAND, id, 0);
+        EXPECT_EQ(closer.Count(), 16);
+        EXPECT_TRUE(IsWindow(h));
+    });
+}
+
+TEST_F(MainDialog, OtherSystemCommandsKeepTheirDefaultBehaviour)
+{
+    Run([](HWND h) {
+        SendMessageW(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_TRUE(IsIconic(h));
+        SendMessageW(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+        EXPECT_FALSE(IsIconic(h));
+    });
+}
+
+TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(HWND)> act;
+        INT_PTR result;
+    };
+    const Way ways[] = {
+        {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
+        {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
+        {"OK button", [](HWND h) { PostMessageW(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, IDOK},
+        {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
+        {"Close", [](HWND h) { PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"Help command", [](HWND h) { PostMessageW(h, WM_COMMAND, ID_HELP, 0); }, ModalRunner::kLeftOpen},
+    };
+    for (const Way& way : ways)
+    {
+        CGrelkDlg dialog;
+        app.m_pMainWnd = &dialog;
+        EXPECT_EQ(ModalRunner::Run(dialog, way.act), way.result) << way.name;
+    }
+}
+
+TEST(CAboutDlg, ControlsMatchTheTemplate)
+{
+    CAboutDlg about;
+    const INT_PTR result = ModalRunner::Run(about, [](HWND h) {
+        EXPECT_EQ(Text(h), L"About Grelk");
+        ExpectControls(h, {
+            {-1, L"Static", nullptr, {11, 17, 20, 20}, 0x50000003},
+            {-1, L"Static", L"Grelk Version 1.0", {40, 10, 119, 8}, 0x50020080},
+            {-1, L"Static", nullptr, {40, 25, 119, 8}, 0x50020000},
+            {IDOK, L"Button", L"OK", {178, 7, 50, 16}, 0x50030001},
+        });
+        EXPECT_NE(SendMessageW(GetWindow(h, GW_CHILD), STM_GETICON, 0, 0), 0);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
