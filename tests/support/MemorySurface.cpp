@@ -56,6 +56,15 @@ void MemorySurface::CopyFrom(HWND hWnd)
     ReleaseDC(hWnd, hWindowDC);
 }
 
+void MemorySurface::CopyFromScreen(HWND hWnd)
+{
+    POINT origin = {0, 0};
+    ClientToScreen(hWnd, &origin);
+    HDC hScreenDC = GetDC(nullptr);
+    BitBlt(Hdc(), 0, 0, m_width, m_height, hScreenDC, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, hScreenDC);
+}
+
 bool MemorySurface::operator==(const MemorySurface& other) const
 {
     GdiFlush();

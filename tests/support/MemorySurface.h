@@ -8,8 +8,8 @@
 class MemorySurface
 {
 public:
-    static const COLORREF kWhite = 0x00FFFFFF;
-    static const COLORREF kBlack = 0x00000000;
+    static constexpr COLORREF kWhite = 0x00FFFFFF;
+    static constexpr COLORREF kBlack = 0x00000000;
 
     MemorySurface(int width, int height, COLORREF background = kWhite);
     ~MemorySurface();
@@ -27,6 +27,9 @@ public:
     int Count(COLORREF color, const RECT& area) const;
     // Copies the client area of a window (as its GetDC sees it) into this surface at (0, 0).
     void CopyFrom(HWND hWnd);
+    // The same through the screen, for a window of another process (whose own DC reads nothing
+    // under Wine); what covers the window on screen is copied too.
+    void CopyFromScreen(HWND hWnd);
     bool operator==(const MemorySurface& other) const;
 
 private:
