@@ -1,0 +1,107 @@
+// Fills, mapping and Bresenham lines of the native floor.
+#include "bench/NativeFloor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+NativeFloor::NativeFloor() : m_pixels(static_cast<size_t>(kWidth) * kHeight, 0x00FFFFFF)
+{
+}
+
+RECT NativeFloor::Panel(const RECT& frame)
+{
+    Fill(frame, kFrameColor);
+    const RECT plot = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+    Fill(plot, kPlotColor);
+    return plot;
+}
+
+NativeFloor::Fit NativeFloor::FitTo(const double* x, const double* y, int count)
+{
+    Fit fit = {x[0], x[0], y[0], y[0]};
+    for (int i = 1; i < count; ++i)
+    {
+        fit.xMin = std::min(fit.xMin, x[i]);
+        fit.xMax = std::max(fit.xMax, x[i]);
+        fit.yMin = std::min(fit.yMin, y[i]);
+        fit.yMax = std::max(fit.yMax, y[i]);
+    }
+    return fit;
+}
+
+void NativeFloor::Series(const RECT& plot, const Fit& fit, const double* x, const double* y,
+                         int count)
+{
+    // The panel's formula, origin + trunc(fraction * span), with y growing upward.
+    const double xRange = fit.xMax - fit.xMin, yRange = fit.yMax - fit.yMin;
+    const int xSpan = plot.right - plot.left, ySpan = plot.top - plot.bottom;
+    auto mapX = [&](double v) { return plot.left + static_cast<int>((v - fit.xMin) / xRange * xSpan); };
+    auto mapY = [&](double v) { return plot.bottom + static_cast<int>((v - fit.yMin) / yRange * ySpan); };
+    auto inside = [](int px, int py) { return px >= 0 && px < kWidth && py >= 0 && py < kHeight; };
+    int px = mapX(x[0]), py = mapY(y[0]);
+    for (int i = 1; i < count; ++i)
+    {
+        const int nx = mapX(x[i]), ny = mapY(y[i]);
+        if (inside(px, py) && inside(nx, ny)) // the pixels of a line lie between its ends
+            Line(px, py, nx, ny);
+        px = nx;
+        py = ny;
+    }
+}
+
+void NativeFloor::Fill(const RECT& rect, uint32_t color)
+{
+    const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, kWidth);
+    const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, kHeight);
+    for (int y = top; y < bottom; ++y)
+        std::fill(&m_pixels[y * kWidth + left], &m_pixels[y * kWidth + right], color);
+}
+
+void NativeFloor::Line(int x0, int y0, int x1, int y1)
+{
+    // Both ends lie in the buffer, so every pixel between does too.
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int stepX = x1 < x0 ? -1 : 1;
+    const int stepY = (y1 < y0 ? -1 : 1) * kWidth;
+    uint32_t* p = &m_pixels[y0 * kWidth + x0];
+    // GDI's rule for exact half-pixel ties: a step of the minor axis toward smaller
+    // coordinates is taken at a tie, one toward larger ones is not.
+    if (dx > dy)
+    {
+        const int bias = y1 < y0 ? 1 : 0;
+        int err = 2 * dy - dx;
+        for (int i = 0; i < dx; ++i)
+        {
+            *p = kLineColor;
+            if (err + bias > 0)
+            {
+                p += stepY;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            p += stepX;
+        }
+    }
+    else
+    {
+        const int bias = x1 < x0 ? 1 : 0;
+        int err = 2 * dx - dy;
+        for (int i = 0; i < dy; ++i)
+        {
+            *p = kLineColor;
+            if (err + bias > 0)
+            {
+                p += stepX;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            p += stepY;
+        }
+    }
+}
+
+COLORREF NativeFloor::Pixel(int x, int y) const
+{
+    const uint32_t rgb = m_pixels[y * kWidth + x];
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}

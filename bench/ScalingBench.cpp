@@ -1,0 +1,65 @@
+// Segments per second of Plot and of the floor on long random walks in the large frame.
+#include "bench/ScalingBench.h"
+
+#include "bench/NativeFloor.h"
+#include "bench/Stopwatch.h"
+#include "platform/CClientDC.h"
+#include "platform/CCrtRandom.h"
+#include "plot/CGrelkGraph.h"
+
+#include <string>
+#include <vector>
+
+ScalingBench::ScalingBench(HWND hFrame, const RECT& rcInDialog, SampleLog& log)
+    : m_rcInDialog(rcInDialog), m_log(log)
+{
+    m_frame.Attach(hFrame);
+}
+
+void ScalingBench::Run(int samples)
+{
+    NativeFloor floor;
+    for (int count : {1000, 10000, 100000, 1000000})
+    {
+        // The demo's walk, longer: its own generator, so the process-wide stream is left alone.
+        std::vector<double> x(count), y(count);
+        CCrtRandom random;
+        double px = 0, py = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            px += random.Next() % 3 - 1;
+            py += random.Next() % 3 - 1;
+            x[i] = px;
+            y[i] = py;
+        }
+        const int repeats = count >= 100000 ? 1 : 100000 / count;
+        const double segments = static_cast<double>(repeats) * (count - 1);
+
+        std::vector<double> grelk, native;
+        Stopwatch watch;
+        for (int s = 0; s < samples; ++s)
+        {
+            {
+                CClientDC dc(&m_frame);
+                CRect rect;
+                m_frame.GetClientRect(&rect);
+                CGrelkGraph graph(&dc, rect);
+                graph.AutoScale(x.data(), y.data(), 0, count);
+                watch.Restart();
+                for (int r = 0; r < repeats; ++r)
+                    graph.Plot(x.data(), y.data(), 0, count);
+                grelk.push_back(segments / watch.Microseconds());
+            }
+
+            const RECT plot = floor.Panel(m_rcInDialog);
+            const NativeFloor::Fit fit = NativeFloor::FitTo(x.data(), y.data(), count);
+            watch.Restart();
+            for (int r = 0; r < repeats; ++r)
+                floor.Series(plot, fit, x.data(), y.data(), count);
+            native.push_back(segments / watch.Microseconds());
+        }
+        const std::string size = std::to_string(count);
+        m_log.Samples("scaling.plot." + size, "Mseg/s", grelk);
+        m_log.Samples("scaling.floor." + size, "Mseg/s", native);
+    }
+}

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""Reads the sample lines of grelk_bench.exe and peers.py and prints the one table.
+
+Every figure is the median of its samples with their 10th and 90th percentiles. A ratio of
+two series timed in alternation (paint, parts, scaling) is taken sample by sample; a ratio
+against a peer, timed in another process, over every pair of one sample of each.
+"""
+import argparse
+import datetime
+import os
+import platform
+
+
+def quantile(values, q):
+    """Linear interpolation between the closest ranks."""
+    v = sorted(values)
+    pos = (len(v) - 1) * q
+    lo = int(pos)
+    hi = min(lo + 1, len(v) - 1)
+    return v[lo] + (v[hi] - v[lo]) * (pos - lo)
+
+
+def spread(values):
+    return quantile(values, 0.1), quantile(values, 0.5), quantile(values, 0.9)
+
+
+def read(paths):
+    samples, notes = {}, {}
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for raw in f:
+                fields = raw.rstrip("\r\n").split("\t")
+                if fields[0] == "sample" and len(fields) > 3:
+                    samples[fields[1]] = [float(v) for v in fields[3:]]
+                elif fields[0] == "note" and len(fields) >= 3:
+                    notes[fields[1]] = fields[2]
+    return samples, notes
+
+
+def number(v):
+    """Four significant digits at most, and no exponent for the sizes we print."""
+    if abs(v) >= 100:
+        return "%.0f" % v
+    if abs(v) >= 10:
+        return "%.1f" % v
+    return "%.3g" % v if abs(v) < 1 else "%.2f" % v
+
+
+def paired(a, b):
+    return [x / y for x, y in zip(a, b)]
+
+
+def every_pair(a, b):
+    return [x / y for x in a for y in b]
+
+
+def cpu_name():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown CPU"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("files", nargs="+")
+    parser.add_argument("--wine", default="")
+    args = parser.parse_args()
+    s, notes = read(args.files)
+
+    rows = []  # (label, unit, (p10, median, p90) or None, target text, met or None)
+
+    def section(title):
+        rows.append((title, "", None, "", None))
+
+    def figure(label, unit, values, target="", test=None):
+        if not values:
+            rows.append((label, unit, None, target, None))
+            return
+        fig = spread(values)
+        rows.append((label, unit, fig, target, None if test is None else test(fig[1])))
+
+    section("Paint: the four plots (per paint)")
+    figure("DrawDemoPlots on the dialog's four frames", "us", s.get("paint.plots"))
+    figure("whole dialog paint: 3x3 invalidation + UpdateWindow", "us", s.get("paint.live"))
+    figure("native floor: same data, fills, lines, no GDI", "us", s.get("paint.floor"))
+    if "paint.floor" in s:
+        figure("DrawDemoPlots / floor", "x", paired(s["paint.plots"], s["paint.floor"]),
+               "<= 1.5", lambda m: m <= 1.5)
+        figure("whole dialog paint / floor", "x", paired(s["paint.live"], s["paint.floor"]),
+               "<= 1.5", lambda m: m <= 1.5)
+
+    section("Paint in parts (per paint; Grelk, then the floor)")
+    for key, label in (("maths", "maths: MakeSine/Spiral/WalkSeries"),
+                       ("fills", "eight fills (with GetDC/ReleaseDC)"),
+                       ("lines", "five polylines (with AutoScale)")):
+        figure(label, "us", s.get("parts." + key))
+        figure("  floor: " + label.split(" (")[0], "us", s.get("parts.floor." + key))
+        if "parts." + key in s:
+            figure("  Grelk / floor", "x", paired(s["parts." + key], s["parts.floor." + key]))
+
+    section("Peers: the same four plots at the same sizes (per paint)")
+    figure("matplotlib 3.6, Agg, canvas.draw()", "us", s.get("peer.matplotlib"))
+    figure("gnuplot 5.4, png terminal, multiplot", "us", s.get("peer.gnuplot"))
+    if "paint.plots" in s:
+        if "peer.matplotlib" in s:
+            figure("matplotlib / Grelk", "x", every_pair(s["peer.matplotlib"], s["paint.plots"]),
+                   ">= 15", lambda m: m >= 15)
+        if "peer.gnuplot" in s:
+            figure("gnuplot / Grelk", "x", every_pair(s["peer.gnuplot"], s["paint.plots"]),
+                   ">= 50", lambda m: m >= 50)
+
+    section("Scaling: Plot of a walk fitted to the large frame, 702x566")
+    for n in (1000, 10000, 100000, 1000000):
+        grelk, floor = s.get("scaling.plot.%d" % n), s.get("scaling.floor.%d" % n)
+        last = n == 1000000
+        figure("Plot, %.0e samples" % n, "Mseg/s", grelk,
+               ">= 50" if last else "", (lambda m: m >= 50) if last else None)
+        figure("  floor, %.0e samples" % n, "Mseg/s", floor)
+        if grelk and floor:
+            figure("  Plot / floor", "x", paired(grelk, floor),
+                   ">= 0.5" if last else "", (lambda m: m >= 0.5) if last else None)
+
+    section("Memory: working set over %s whole paints" % notes.get("memory.paints", "?"))
+    figure("working set after the first paint", "KiB", s.get("memory.first.working_set"))
+    figure("working set after the last paint", "KiB", s.get("memory.final.working_set"))
+    figure("peak working set after the first paint", "KiB", s.get("memory.first.peak"))
+    if "memory.first.peak" in s and "memory.final.peak" in s:
+        first, last = s["memory.first.peak"][0], s["memory.final.peak"][0]
+        figure("peak working set after the last paint", "KiB", [last],
+               "flat", lambda m: m - first <= 0.01 * first)
+
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    print("Grelk benchmarks, %s; %s, %d cores; %s" % (now, cpu_name(), os.cpu_count(),
+                                                     args.wine or "Wine"))
+    width = max(len(r[0]) for r in rows)
+    print("%-*s  %-6s  %10s  %10s  %10s  %-7s  %s"
+          % (width, "figure", "unit", "p10", "median", "p90", "target", "met"))
+    for label, unit, fig, target, met in rows:
+        if fig is None and not unit:
+            print("%s" % label)
+            continue
+        cells = ["%10s" % "-"] * 3 if fig is None else ["%10s" % number(v) for v in fig]
+        verdict = "" if met is None else ("yes" if met else "NO")
+        print("%-*s  %-6s  %s  %-7s  %s" % (width, label, unit, "  ".join(cells), target, verdict))
+    for key in ("check.live_paint_runs_once", "check.floor_vs_gdi", "paint.paints"):
+        if key in notes:
+            print("%s: %s" % (key, notes[key]))
+    if "error" in notes:
+        print("ERROR in the Grelk run: %s" % notes["error"])
+
+
+if __name__ == "__main__":
+    main()
