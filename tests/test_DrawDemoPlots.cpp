@@ -3,6 +3,7 @@
 
 #include "platform/CCrtRandom.h"
 #include "support/FrameWindows.h"
+#include "support/GdiObjects.h"
 #include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,6 @@ std::unique_ptr<MemorySurface> Capture(CStatic& frame)
     auto surface = std::make_unique<MemorySurface>(rect.right, rect.bottom);
     surface->CopyFrom(frame.GetSafeHwnd());
     return surface;
-}
-
-// Under Wine a handle with its upper word cleared is still accepted, so probing every low value
-// counts the live GDI objects of this process.
-int LiveGdiObjects()
-{
-    int count = 0;
-    for (ULONG_PTR h = 1; h <= 0xFFFF; ++h)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0;
-    return count;
 }
 
 class DrawDemoPlotsTest : public ::testing::Test

@@ -1,96 +1,11 @@
 // Grelk.exe as a process, driven from this one: how it ends, its first walk, the registry.
+#include "support/GrelkProcess.h"
 #include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace
 {
-const COLORREF kPlot = 0x00E69646;
-
-// Grelk.exe under Wine's Z: drive, which maps the Unix root.
-std::wstring ExePath()
-{
-    std::wstring path = L"Z:" GRELK_EXE;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
-
-class GrelkProcess
-{
-public:
-    GrelkProcess()
-    {
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        std::wstring commandLine = L"\"" + ExePath() + L"\"";
-        m_started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &m_info) != FALSE;
-    }
-    ~GrelkProcess()
-    {
-        if (!m_started)
-            return;
-        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(m_info.hProcess, 99);
-        CloseHandle(m_info.hThread);
-        CloseHandle(m_info.hProcess);
-    }
-    GrelkProcess(const GrelkProcess&) = delete;
-    GrelkProcess& operator=(const GrelkProcess&) = delete;
-
-    // The main dialog once its first paint is done. The large walk frame is drawn last, so its
-    // plot colour on screen means every panel has been painted; a moment more lets the walk end.
-    HWND WaitForPaintedDialog()
-    {
-        for (int i = 0; m_started && i < 200; ++i, Sleep(50))
-        {
-            HWND hDialog = FindDialog();
-            if (hDialog == nullptr)
-                continue;
-            MemorySurface large(8, 8);
-            large.CopyFromScreen(GetDlgItem(hDialog, 1003));
-            if (large.Pixel(5, 5) == kPlot)
-            {
-                Sleep(300);
-                return hDialog;
-            }
-        }
-        return nullptr;
-    }
-
-    // The exit code, or STILL_ACTIVE if the process did not end within 10 s.
-    DWORD WaitForExit()
-    {
-        DWORD code = STILL_ACTIVE;
-        if (WaitForSingleObject(m_info.hProcess, 10000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(m_info.hProcess, &code);
-        return code;
-    }
-
-    DWORD Id() const { return m_info.dwProcessId; }
-
-    // The main dialog of this process, if it has one.
-    HWND FindDialog() const
-    {
-        for (HWND h = FindWindowW(L"#32770", L"Grelk"); h != nullptr; h = FindWindowExW(nullptr, h, L"#32770", L"Grelk"))
-        {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            if (pid == m_info.dwProcessId)
-                return h;
-        }
-        return nullptr;
-    }
-
-private:
-    PROCESS_INFORMATION m_info = {};
-    bool m_started = false;
-};
-
 std::unique_ptr<MemorySurface> CaptureWalk(HWND hDialog)
 {
     HWND hWalk = GetDlgItem(hDialog, 1002);
@@ -116,7 +31,7 @@ TEST(GrelkProcess, EachWayOfClosingEndsTheProcessWithNothingLeft)
     };
     for (const Way& way : ways)
     {
-        GrelkProcess grelk;
+        GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
         ASSERT_NE(hDialog, nullptr) << way.name;
         way.act(hDialog);
@@ -130,7 +45,7 @@ TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
     std::unique_ptr<MemorySurface> walks[2];
     for (auto& walk : walks)
     {
-        GrelkProcess grelk;
+        GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
         ASSERT_NE(hDialog, nullptr);
         walk = CaptureWalk(hDialog);
@@ -146,7 +61,7 @@ TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
 TEST(GrelkProcess, ARunStoresNothingUnderTheSettingsRoot)
 {
     {
-        GrelkProcess grelk;
+        GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
         ASSERT_NE(hDialog, nullptr);
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
@@ -156,4 +71,32 @@ TEST(GrelkProcess, ARunStoresNothingUnderTheSettingsRoot)
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications", 0,
                             KEY_READ, &hKey),
               ERROR_FILE_NOT_FOUND);
+}
+
+TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
+{
+    HANDLE hFail = CreateEventW(nullptr, TRUE, FALSE, L"GrelkTestOutOfMemory");
+    GrelkProcess grelk(GRELK_OOM_EXE);
+    HWND hDialog = grelk.WaitForPaintedDialog();
+    ASSERT_NE(hDialog, nullptr);
+
+    SetEvent(hFail);
+    InvalidateRect(hDialog, nullptr, FALSE); // the program paints from its own loop
+    HWND hBox = nullptr;
+    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
+        hBox = grelk.FindDialog(L"grelk_oom"); // the message box, titled with the program's name
+    ASSERT_NE(hBox, nullptr);
+
+    std::wstring texts;
+    for (HWND h = GetWindow(hBox, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        wchar_t text[256] = {};
+        GetWindowTextW(h, text, 256);
+        texts += text;
+    }
+    EXPECT_NE(texts.find(L"not enough memory"), std::wstring::npos);
+    PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(grelk.WaitForExit(), 3u); // a failure, not the 0 of a normal end
+    EXPECT_EQ(grelk.FindDialog(), nullptr);
+    CloseHandle(hFail);
 }

@@ -1,0 +1,27 @@
+// A program of ours started as a process of its own, found and driven from the test process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class GrelkProcess
+{
+public:
+    // exePath is a Unix path; Wine's Z: drive maps the Unix root.
+    explicit GrelkProcess(const wchar_t* exePath);
+    ~GrelkProcess();
+    GrelkProcess(const GrelkProcess&) = delete;
+    GrelkProcess& operator=(const GrelkProcess&) = delete;
+
+    // The main dialog once its first paint is done, or null after 10 s.
+    HWND WaitForPaintedDialog();
+    // The exit code, or STILL_ACTIVE if the process did not end within 10 s.
+    DWORD WaitForExit();
+    // The top-level dialog of this process with the given caption, if it has one.
+    HWND FindDialog(const wchar_t* caption = L"Grelk") const;
+
+private:
+    PROCESS_INFORMATION m_info = {};
+    bool m_started = false;
+};

@@ -1,0 +1,97 @@
+// A paint that runs out of memory: the failure surfaces as std::bad_alloc with every DC and
+// brush given back and nothing half-drawn.
+#include "plot/DrawDemoPlots.h"
+
+#include "platform/CCrtRandom.h"
+#include "support/FrameWindows.h"
+#include "support/GdiObjects.h"
+#include "support/MemorySurface.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+// Allocations left before operator new fails; negative: no limit.
+std::atomic<int> g_allocationsLeft{-1};
+}
+
+void* operator new(std::size_t size)
+{
+    if (g_allocationsLeft.load() == 0)
+        throw std::bad_alloc();
+    if (g_allocationsLeft.load() > 0)
+        --g_allocationsLeft;
+    if (void* p = std::malloc(size != 0 ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace
+{
+void Whiten(CStatic& frame)
+{
+    RECT rect;
+    frame.GetClientRect(&rect);
+    HDC hDC = GetDC(frame.GetSafeHwnd());
+    FillRect(hDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(frame.GetSafeHwnd(), hDC);
+}
+
+bool StillWhite(CStatic& frame)
+{
+    RECT rect;
+    frame.GetClientRect(&rect);
+    MemorySurface surface(rect.right, rect.bottom);
+    surface.CopyFrom(frame.GetSafeHwnd());
+    return surface.Count(MemorySurface::kWhite, rect) == rect.right * rect.bottom;
+}
+}
+
+TEST(OutOfMemory, EveryFailingAllocationOfAPaintLeavesNoHandleAndNoHalfDrawnFrame)
+{
+    FrameWindows frames;
+    CStatic* all[] = {&frames.sine, &frames.spiral, &frames.walk, &frames.walkLarge};
+    DrawDemoPlots(frames.sine, frames.spiral, frames.walk, frames.walkLarge);
+    const int objects = LiveGdiObjects();
+
+    int failures = 0;
+    for (int allowed = 0;; ++allowed)
+    {
+        for (CStatic* frame : all)
+            Whiten(*frame);
+        CrtSrand(1);
+        g_allocationsLeft = allowed;
+        bool failed = false;
+        try
+        {
+            DrawDemoPlots(frames.sine, frames.spiral, frames.walk, frames.walkLarge);
+        }
+        catch (const std::bad_alloc&)
+        {
+            failed = true;
+        }
+        g_allocationsLeft = -1;
+        if (!failed)
+            break;
+        ++failures;
+        EXPECT_EQ(LiveGdiObjects(), objects) << "failing allocation " << allowed;
+        for (CStatic* frame : all)
+            EXPECT_TRUE(StillWhite(*frame)) << "failing allocation " << allowed;
+        EXPECT_EQ(CrtRand(), 41) << "the walk advanced on failing allocation " << allowed;
+    }
+    EXPECT_GE(failures, 1); // a paint allocates its arrays, so some allocation must have failed
+}
