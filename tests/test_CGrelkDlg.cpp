@@ -57,7 +57,7 @@ bool SameRect(const RECT& a, const RECT& b)
 
 // A control as its template gives it: position and size in dialog units, the style word.
 // In a dialog, WS_BORDER becomes WS_EX_CLIENTEDGE on the live control (Windows and Wine alike).
-struct ControlSpec
+struct TemplateControl
 {
     int id;
     const wchar_t* className;
@@ -66,30 +66,30 @@ struct ControlSpec
     DWORD style;
 };
 
-void ExpectControls(HWND hDialog, const std::vector<ControlSpec>& specs)
+void ExpectControls(HWND hDialog, const std::vector<TemplateControl>& controls)
 {
     const std::vector<HWND> children = Children(hDialog);
-    ASSERT_EQ(children.size(), specs.size());
-    for (size_t i = 0; i < specs.size(); ++i)
+    ASSERT_EQ(children.size(), controls.size());
+    for (size_t i = 0; i < controls.size(); ++i)
     {
-        const ControlSpec& spec = specs[i];
+        const TemplateControl& control = controls[i];
         HWND h = children[i];
         SCOPED_TRACE("control " + std::to_string(i + 1));
-        EXPECT_EQ(GetDlgCtrlID(h), spec.id);
-        EXPECT_EQ(ClassOf(h), spec.className);
-        if (spec.text != nullptr)
+        EXPECT_EQ(GetDlgCtrlID(h), control.id);
+        EXPECT_EQ(ClassOf(h), control.className);
+        if (control.text != nullptr)
         {
-            EXPECT_EQ(Text(h), spec.text);
+            EXPECT_EQ(Text(h), control.text);
         }
         const DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
-        EXPECT_EQ(style & ~WS_BORDER, spec.style & ~WS_BORDER);
-        EXPECT_EQ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, (spec.style & WS_BORDER) != 0);
+        EXPECT_EQ(style & ~WS_BORDER, control.style & ~WS_BORDER);
+        EXPECT_EQ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, (control.style & WS_BORDER) != 0);
         // The dialog manager converts x, y, cx and cy each on its own, not the corners.
-        RECT pixels = spec.units;
+        RECT pixels = control.units;
         MapDialogRect(hDialog, &pixels);
         const RECT expected = {pixels.left, pixels.top, pixels.left + pixels.right, pixels.top + pixels.bottom};
         // A static drawn as an icon takes the icon's own size; only its corner is the template's.
-        const bool isIcon = spec.className == std::wstring(L"Static") && (spec.style & SS_TYPEMASK) == SS_ICON;
+        const bool isIcon = control.className == std::wstring(L"Static") && (control.style & SS_TYPEMASK) == SS_ICON;
         const RECT actual = RectInParent(h);
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
