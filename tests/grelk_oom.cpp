@@ -1,28 +1,16 @@
 // Grelk whose allocations start failing once the test sets the event "GrelkTestOutOfMemory",
 // to show what a paint that runs out of memory does to the real program.
 #include "app/CGrelkApp.h"
+#include "support/FailingAllocator.h"
 
-#include <cstdlib>
-#include <new>
-
-CGrelkApp theApp;
-
-void* operator new(std::size_t size)
+class CGrelkOomApp : public CGrelkApp
 {
-    static const HANDLE hFail = OpenEventW(SYNCHRONIZE, FALSE, L"GrelkTestOutOfMemory");
-    if (hFail != nullptr && WaitForSingleObject(hFail, 0) == WAIT_OBJECT_0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size != 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
+public:
+    BOOL InitInstance() override
+    {
+        FailAllocationsWhenEventIsSet(L"GrelkTestOutOfMemory");
+        return CGrelkApp::InitInstance();
+    }
+};
 
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+CGrelkOomApp theApp;

@@ -3,42 +3,14 @@
 #include "plot/DrawDemoPlots.h"
 
 #include "platform/CCrtRandom.h"
+#include "support/FailingAllocator.h"
 #include "support/FrameWindows.h"
 #include "support/GdiObjects.h"
 #include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
-
-namespace
-{
-// Allocations left before operator new fails; negative: no limit.
-std::atomic<int> g_allocationsLeft{-1};
-}
-
-void* operator new(std::size_t size)
-{
-    if (g_allocationsLeft.load() == 0)
-        throw std::bad_alloc();
-    if (g_allocationsLeft.load() > 0)
-        --g_allocationsLeft;
-    if (void* p = std::malloc(size != 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -74,7 +46,7 @@ TEST(OutOfMemory, EveryFailingAllocationOfAPaintLeavesNoHandleAndNoHalfDrawnFram
         for (CStatic* frame : all)
             Whiten(*frame);
         CrtSrand(1);
-        g_allocationsLeft = allowed;
+        FailAllocationsAfter(allowed);
         bool failed = false;
         try
         {
@@ -84,7 +56,7 @@ TEST(OutOfMemory, EveryFailingAllocationOfAPaintLeavesNoHandleAndNoHalfDrawnFram
         {
             failed = true;
         }
-        g_allocationsLeft = -1;
+        FailAllocationsAfter(-1);
         if (!failed)
             break;
         ++failures;
