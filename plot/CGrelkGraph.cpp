@@ -9,6 +9,19 @@ namespace
 const int kInset = 4;                   // border width between frame and plot area
 const COLORREF kFrameColor = 0x006496C8; // red 200, green 150, blue 100: light brown
 const COLORREF kPlotColor = 0x00E69646;  // red 70, green 150, blue 230: mid blue
+const int kPolylineChunk = 1024;        // points mapped per PolylineTo call
+
+// Whether a polyline sets exactly the pixels of one LineTo per segment: true for a solid
+// cosmetic pen one pixel wide copied onto the surface. A wider or styled pen joins its segments
+// or carries its pattern across them, and a mixing mode such as XOR counts overlaps.
+bool PolylineMatchesLineTo(HDC hdc)
+{
+    const HGDIOBJ hPen = ::GetCurrentObject(hdc, OBJ_PEN);
+    LOGPEN pen;
+    return ::GetROP2(hdc) == R2_COPYPEN && ::GetObjectType(hPen) == OBJ_PEN &&
+           ::GetObjectW(hPen, sizeof(pen), &pen) == sizeof(pen) && pen.lopnStyle == PS_SOLID &&
+           pen.lopnWidth.x <= 1;
+}
 }
 
 CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
@@ -40,8 +53,35 @@ BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
     if (end <= first)
         return TRUE;
     PlotMoveTo(x[first], y[first]);
+    const HDC hdc = m_pDC->GetSafeHdc();
+    if (!PolylineMatchesLineTo(hdc))
+    {
+        for (int i = first + 1; i < end; ++i)
+            PlotLineTo(x[i], y[i]);
+        return TRUE;
+    }
+
+    // The same pixels and final position as one LineTo a sample, in a few GDI calls: the
+    // samples are mapped in chunks and each chunk continues from the current position. A point
+    // equal to the one before is left out, as a zero-length LineTo sets no pixel.
+    POINT points[kPolylineChunk];
+    POINT last = {MapX(x[first]), MapY(y[first])};
+    int count = 0;
     for (int i = first + 1; i < end; ++i)
-        PlotLineTo(x[i], y[i]);
+    {
+        const POINT p = {MapX(x[i]), MapY(y[i])};
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        points[count++] = p;
+        last = p;
+        if (count == kPolylineChunk)
+        {
+            ::PolylineTo(hdc, points, count);
+            count = 0;
+        }
+    }
+    if (count > 0)
+        ::PolylineTo(hdc, points, count);
     return TRUE;
 }
 

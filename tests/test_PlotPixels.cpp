@@ -1,0 +1,213 @@
+// Plot against the drawing it stands for, PlotMoveTo then one PlotLineTo a sample: the same
+// pixels and the same final position, on a memory surface and on a real window.
+#include "plot/CGrelkGraph.h"
+
+#include "platform/CCrtRandom.h"
+#include "support/FrameWindows.h"
+#include "support/MemorySurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Series
+{
+    std::vector<double> x, y;
+    int Size() const { return static_cast<int>(x.size()); }
+};
+
+Series Walk(int samples)
+{
+    CCrtRandom random;
+    Series s;
+    double x = 0, y = 0;
+    for (int i = 0; i < samples; ++i)
+    {
+        x += random.Next() % 3 - 1;
+        y += random.Next() % 3 - 1;
+        s.x.push_back(x);
+        s.y.push_back(y);
+    }
+    return s;
+}
+
+Series Spiral(int samples)
+{
+    Series s;
+    for (int i = 0; i < samples; ++i)
+    {
+        const double t = i * 62.83185307179586 / samples;
+        s.x.push_back(std::cos(t) * std::exp(-i / 1000.0));
+        s.y.push_back(std::sin(t) * std::exp(-i / 1000.0));
+    }
+    return s;
+}
+
+Series Sine(double from, double to, double amplitude)
+{
+    Series s;
+    for (int i = 0; i < 1000; ++i)
+    {
+        s.x.push_back(from + i * (to - from) / 1000);
+        s.y.push_back(std::sin(s.x.back()) * amplitude);
+    }
+    return s;
+}
+
+// Repeats, back-and-forth runs and axis-parallel stretches, where points collapse on a pixel.
+Series Stutter()
+{
+    return {{0, 0, 0, 5, 5, 5, 5, 10, 10, 2, 2, 10, 10, 10, 3, 3, 9, 9, 0, 0},
+            {0, 0, 0, 0, 0, 4, 4, 4, 8, 8, 8, 8, 0, 0, 0, 0, 6, 6, 6, 0}};
+}
+
+// Points far beyond the fitted range and non-finite ones, mapped to clamped or middle pixels.
+Series Wild()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {{0, 1, 2, 3, 1e300, 4, 5, -inf, 6, nan, 7, 8, 9, 10, -1e12, 10},
+            {0, 1, 0, 1, 0.5, 1e300, 0, 0.5, nan, 0.5, -inf, 1, -3e9, 0, 1, 1}};
+}
+
+enum class Way { Plot, PointByPoint };
+
+// A panel on `frame`, fitted to `fit`, with samples first..end-1 of `s` drawn one way or the
+// other; returns the surface's final current position.
+POINT Draw(CDC& dc, const CRect& frame, const Series& fit, const Series& s, int first, int end,
+           Way way)
+{
+    CGrelkGraph graph(&dc, frame);
+    graph.AutoScale(fit.x.data(), fit.y.data(), 0, fit.Size());
+    if (way == Way::Plot)
+    {
+        graph.Plot(s.x.data(), s.y.data(), first, end);
+    }
+    else
+    {
+        graph.PlotMoveTo(s.x[first], s.y[first]);
+        for (int i = first + 1; i < end; ++i)
+            graph.PlotLineTo(s.x[i], s.y[i]);
+    }
+    POINT p;
+    GetCurrentPositionEx(dc.GetSafeHdc(), &p);
+    return p;
+}
+
+// Pixels that differ, with the first of them named, or "" when the surfaces are the same.
+std::string Differences(const MemorySurface& a, const MemorySurface& b)
+{
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y) && count++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return count == 0 ? "" : std::to_string(count) + " pixels differ," + first;
+}
+
+struct Case
+{
+    const char* name;
+    int width, height; // the frame, at (0, 0)
+    Series fit, draw;
+    int first, end;
+};
+
+std::vector<Case> Cases()
+{
+    const Series walk = Walk(1000), longWalk = Walk(100000), spiral = Spiral(5000);
+    const Series sine = Sine(0, 18.83, 1), cosine = Sine(3.14, 12.56, 0.8);
+    return {
+        {"walk in a small frame", 432, 185, walk, walk, 0, walk.Size()},
+        {"walk in the large frame", 702, 566, walk, walk, 0, walk.Size()},
+        {"long walk, mostly repeated pixels", 702, 566, longWalk, longWalk, 0, longWalk.Size()},
+        {"spiral of 5000 samples", 432, 185, spiral, spiral, 0, spiral.Size()},
+        {"second series in the first one's scale", 432, 176, sine, cosine, 0, cosine.Size()},
+        {"slice from the middle", 432, 185, walk, walk, 137, 611},
+        {"one sample: a move and nothing drawn", 432, 185, walk, walk, 500, 501},
+        {"repeats and axis-parallel runs", 60, 40, Stutter(), Stutter(), 0, Stutter().Size()},
+        {"far, infinite and NaN points", 120, 80, Sine(0, 10, 1), Wild(), 0, Wild().Size()},
+    };
+}
+
+void ExpectSameOnMemory(const Case& c, const std::function<void(HDC)>& setUp = nullptr)
+{
+    MemorySurface plotted(c.width + 20, c.height + 20), reference(c.width + 20, c.height + 20);
+    if (setUp)
+    {
+        setUp(plotted.Hdc());
+        setUp(reference.Hdc());
+    }
+    const CRect frame(0, 0, c.width, c.height);
+    const POINT a = Draw(plotted.Dc(), frame, c.fit, c.draw, c.first, c.end, Way::Plot);
+    const POINT b = Draw(reference.Dc(), frame, c.fit, c.draw, c.first, c.end, Way::PointByPoint);
+    EXPECT_EQ(Differences(plotted, reference), "") << c.name;
+    EXPECT_EQ(a.x, b.x) << c.name;
+    EXPECT_EQ(a.y, b.y) << c.name;
+}
+}
+
+TEST(PlotPixels, SameAsOneLineToPerSampleOnAMemorySurface)
+{
+    for (const Case& c : Cases())
+        ExpectSameOnMemory(c);
+}
+
+// Pens and mixing modes under which a polyline is not a row of separate LineTo calls.
+TEST(PlotPixels, SameAsOneLineToPerSampleWithOtherPensAndModes)
+{
+    const Case walk = Cases()[1];
+    struct { const char* name; int style, width, rop2; } const pens[] = {
+        {"wide pen", PS_SOLID, 5, R2_COPYPEN},
+        {"dashed pen", PS_DASH, 1, R2_COPYPEN},
+        {"XOR over a walk that crosses itself", PS_SOLID, 1, R2_XORPEN},
+        {"solid pen of width 0", PS_SOLID, 0, R2_COPYPEN},
+    };
+    for (const auto& p : pens)
+    {
+        std::vector<HPEN> made;
+        ExpectSameOnMemory(walk, [&](HDC hdc) {
+            made.push_back(CreatePen(p.style, p.width, RGB(200, 0, 0)));
+            SelectObject(hdc, made.back());
+            SetROP2(hdc, p.rop2);
+        });
+        // The surfaces are gone: their pens are no longer selected anywhere.
+        for (HPEN h : made)
+            EXPECT_TRUE(DeleteObject(h)) << p.name;
+    }
+}
+
+TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
+{
+    FrameWindows frames;
+    CStatic& target = frames.walkLarge;
+    for (const Case& c : Cases())
+    {
+        const CRect frame(0, 0, c.width, c.height);
+        MemorySurface plotted(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
+        MemorySurface reference(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
+        POINT a, b;
+        {
+            CDC dc(GetDC(target.GetSafeHwnd()));
+            a = Draw(dc, frame, c.fit, c.draw, c.first, c.end, Way::Plot);
+            ReleaseDC(target.GetSafeHwnd(), dc.GetSafeHdc());
+        }
+        plotted.CopyFrom(target.GetSafeHwnd());
+        {
+            CDC dc(GetDC(target.GetSafeHwnd()));
+            b = Draw(dc, frame, c.fit, c.draw, c.first, c.end, Way::PointByPoint);
+            ReleaseDC(target.GetSafeHwnd(), dc.GetSafeHdc());
+        }
+        reference.CopyFrom(target.GetSafeHwnd());
+        EXPECT_EQ(Differences(plotted, reference), "") << c.name;
+        EXPECT_EQ(a.x, b.x) << c.name;
+        EXPECT_EQ(a.y, b.y) << c.name;
+    }
+}
