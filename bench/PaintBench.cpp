@@ -12,6 +12,7 @@
 
 #include <psapi.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,29 +204,29 @@ void PaintBench::TimedFloorPaint(NativeFloor& floor, PartTimes& t)
 
 void PaintBench::Paint(int blocks, int paintsPerBlock)
 {
+    // Two alternations, each paired with floor blocks of its own: a whole paint hands its
+    // pixels to the X server, whose work would otherwise spill into the blocks that follow.
     NativeFloor floor;
-    std::vector<double> plots, live, native;
-    Stopwatch watch;
-    for (int b = 0; b < blocks; ++b)
-    {
-        watch.Restart();
-        for (int i = 0; i < paintsPerBlock; ++i)
-            DrawPlots();
-        plots.push_back(watch.Microseconds() / paintsPerBlock);
+    auto alternate = [&](const char* name, const std::function<void()>& paint) {
+        std::vector<double> grelk, native;
+        Stopwatch watch;
+        for (int b = 0; b < blocks; ++b)
+        {
+            watch.Restart();
+            for (int i = 0; i < paintsPerBlock; ++i)
+                paint();
+            grelk.push_back(watch.Microseconds() / paintsPerBlock);
 
-        watch.Restart();
-        for (int i = 0; i < paintsPerBlock; ++i)
-            LivePaint();
-        live.push_back(watch.Microseconds() / paintsPerBlock);
-
-        watch.Restart();
-        for (int i = 0; i < paintsPerBlock; ++i)
-            FloorPaint(floor);
-        native.push_back(watch.Microseconds() / paintsPerBlock);
-    }
-    m_log.Samples("paint.plots", "us", plots);
-    m_log.Samples("paint.live", "us", live);
-    m_log.Samples("paint.floor", "us", native);
+            watch.Restart();
+            for (int i = 0; i < paintsPerBlock; ++i)
+                FloorPaint(floor);
+            native.push_back(watch.Microseconds() / paintsPerBlock);
+        }
+        m_log.Samples(std::string("paint.") + name, "us", grelk);
+        m_log.Samples(std::string("paint.") + name + ".floor", "us", native);
+    };
+    alternate("plots", [this] { DrawPlots(); });
+    alternate("live", [this] { LivePaint(); });
     m_log.Note("paint.paints", std::to_string(blocks * paintsPerBlock) + " of each, in blocks of " +
                                    std::to_string(paintsPerBlock));
 }

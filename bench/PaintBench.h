@@ -20,7 +20,7 @@ public:
     // Notes whether one invalidation runs exactly one paint, and how the floor's pixels
     // compare with what GDI drew for the same walk.
     void Check();
-    // DrawDemoPlots, the whole dialog paint and the floor, in alternating blocks.
+    // DrawDemoPlots, then the whole dialog paint, each in blocks alternating with the floor's.
     void Paint(int blocks, int paintsPerBlock);
     // The paint split into maths, fills and lines, for Grelk and the floor alike.
     void Parts(int blocks, int paintsPerBlock);

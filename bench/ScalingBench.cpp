@@ -35,7 +35,7 @@ void ScalingBench::Run(int samples)
         const int repeats = count >= 100000 ? 1 : 100000 / count;
         const double segments = static_cast<double>(repeats) * (count - 1);
 
-        std::vector<double> grelk, native;
+        std::vector<double> grelk, lineTo, native;
         Stopwatch watch;
         for (int s = 0; s < samples; ++s)
         {
@@ -49,6 +49,16 @@ void ScalingBench::Run(int samples)
                 for (int r = 0; r < repeats; ++r)
                     graph.Plot(x.data(), y.data(), 0, count);
                 grelk.push_back(segments / watch.Microseconds());
+
+                // The drawing Plot stands for: one LineTo a sample.
+                watch.Restart();
+                for (int r = 0; r < repeats; ++r)
+                {
+                    graph.PlotMoveTo(x[0], y[0]);
+                    for (int i = 1; i < count; ++i)
+                        graph.PlotLineTo(x[i], y[i]);
+                }
+                lineTo.push_back(segments / watch.Microseconds());
             }
 
             const RECT plot = floor.Panel(m_rcInDialog);
@@ -60,6 +70,7 @@ void ScalingBench::Run(int samples)
         }
         const std::string size = std::to_string(count);
         m_log.Samples("scaling.plot." + size, "Mseg/s", grelk);
+        m_log.Samples("scaling.lineto." + size, "Mseg/s", lineTo);
         m_log.Samples("scaling.floor." + size, "Mseg/s", native);
     }
 }

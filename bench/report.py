@@ -87,11 +87,12 @@ def main():
     section("Paint: the four plots (per paint)")
     figure("DrawDemoPlots on the dialog's four frames", "us", s.get("paint.plots"))
     figure("whole dialog paint: 3x3 invalidation + UpdateWindow", "us", s.get("paint.live"))
-    figure("native floor: same data, fills, lines, no GDI", "us", s.get("paint.floor"))
-    if "paint.floor" in s:
-        figure("DrawDemoPlots / floor", "x", paired(s["paint.plots"], s["paint.floor"]),
+    figure("native floor: same data, fills, lines, no GDI", "us", s.get("paint.plots.floor"))
+    if "paint.plots.floor" in s:
+        figure("DrawDemoPlots / floor", "x", paired(s["paint.plots"], s["paint.plots.floor"]),
                "<= 1.5", lambda m: m <= 1.5)
-        figure("whole dialog paint / floor", "x", paired(s["paint.live"], s["paint.floor"]),
+    if "paint.live.floor" in s:
+        figure("whole dialog paint / floor", "x", paired(s["paint.live"], s["paint.live.floor"]),
                "<= 1.5", lambda m: m <= 1.5)
 
     section("Paint in parts (per paint; Grelk, then the floor)")
@@ -114,12 +115,22 @@ def main():
             figure("gnuplot / Grelk", "x", every_pair(s["peer.gnuplot"], s["paint.plots"]),
                    ">= 50", lambda m: m >= 50)
 
+    if "paint.plots.floor" in s:
+        for peer in ("matplotlib", "gnuplot"):
+            if "peer." + peer in s:
+                figure("  %s / floor (the most any paint could reach)" % peer, "x",
+                       every_pair(s["peer." + peer], s["paint.plots.floor"]))
+
     section("Scaling: Plot of a walk fitted to the large frame, 702x566")
     for n in (1000, 10000, 100000, 1000000):
         grelk, floor = s.get("scaling.plot.%d" % n), s.get("scaling.floor.%d" % n)
         last = n == 1000000
         figure("Plot, %.0e samples" % n, "Mseg/s", grelk,
                ">= 50" if last else "", (lambda m: m >= 50) if last else None)
+        lineto = s.get("scaling.lineto.%d" % n)
+        figure("  one PlotLineTo a sample, %.0e samples" % n, "Mseg/s", lineto)
+        if grelk and lineto:
+            figure("  Plot / one PlotLineTo a sample", "x", paired(grelk, lineto))
         figure("  floor, %.0e samples" % n, "Mseg/s", floor)
         if grelk and floor:
             figure("  Plot / floor", "x", paired(grelk, floor),
@@ -135,8 +146,8 @@ def main():
                "flat", lambda m: m - first <= 0.01 * first)
 
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    print("Grelk benchmarks, %s; %s, %d cores; %s" % (now, cpu_name(), os.cpu_count(),
-                                                     args.wine or "Wine"))
+    print("Grelk benchmarks, %s; %s, %d cores; %s; load average %.2f at the end"
+          % (now, cpu_name(), os.cpu_count(), args.wine or "Wine", os.getloadavg()[0]))
     width = max(len(r[0]) for r in rows)
     print("%-*s  %-6s  %10s  %10s  %10s  %-7s  %s"
           % (width, "figure", "unit", "p10", "median", "p90", "target", "met"))
