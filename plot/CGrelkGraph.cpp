@@ -29,10 +29,14 @@ CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
 {
     m_brFrame.CreateSolidBrush(m_crFrame);
     m_brPlot.CreateSolidBrush(m_crPlot);
-    m_pDC->FillRect(&m_rcFrame, &m_brFrame);
     m_rcPlot = m_rcFrame;
     m_rcPlot.DeflateRect(kInset, kInset);
-    m_pDC->FillRect(&m_rcPlot, &m_brPlot);
+    // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
+    // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.
+    if (!::IsRectEmpty(&m_rcFrame))
+        m_pDC->FillRect(&m_rcFrame, &m_brFrame);
+    if (!::IsRectEmpty(&m_rcPlot))
+        m_pDC->FillRect(&m_rcPlot, &m_brPlot);
 }
 
 CGrelkGraph::~CGrelkGraph()

@@ -13,7 +13,9 @@
 // - Before AutoScale every range is [0, 0], a zero-width range, so points map to the middle.
 // - Zero-width ranges, NaN, infinities and far-away points map as ScaleToPixel says.
 // - An empty slice (end <= first) draws nothing and leaves the scale and current position alone.
-// - A frame narrower or lower than 8 pixels gives an inverted plot area, which fills nothing.
+// - A frame narrower or lower than 8 pixels gives an inverted plot area (GetPlotRect returns it
+//   as the inset makes it), which fills nothing: the border fill covers the whole frame. An
+//   empty or inverted frame fills nothing at all. Points still map across the inverted area.
 class CGrelkGraph
 {
 public:
