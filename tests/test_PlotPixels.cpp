@@ -3,6 +3,7 @@
 #include "plot/CGrelkGraph.h"
 
 #include "platform/CCrtRandom.h"
+#include "plot/ScaleToPixel.h"
 #include "support/FrameWindows.h"
 #include "support/MemorySurface.h"
 
@@ -115,10 +116,24 @@ std::string Differences(const MemorySurface& a, const MemorySurface& b)
 struct Case
 {
     const char* name;
-    int width, height; // the frame, at (0, 0)
+    int width, height; // the frame, at (left, 0)
     Series fit, draw;
     int first, end;
+    int left = 0;
 };
+
+// Quarters fitted to [0, 20] on a 112-pixel span: 11.25 maps to 63 exactly, 11.25 / 20 * 112,
+// where the same fraction taken as 11.25 * (112 / 20.0) truncates to 62.
+Series Quarters()
+{
+    Series s;
+    for (int k = 0; k <= 80; ++k)
+    {
+        s.x.push_back(k / 4.0);
+        s.y.push_back(k % 2);
+    }
+    return s;
+}
 
 std::vector<Case> Cases()
 {
@@ -134,6 +149,14 @@ std::vector<Case> Cases()
         {"one sample: a move and nothing drawn", 432, 185, walk, walk, 500, 501},
         {"repeats and axis-parallel runs", 60, 40, Stutter(), Stutter(), 0, Stutter().Size()},
         {"far, infinite and NaN points", 120, 80, Sine(0, 10, 1), Wild(), 0, Wild().Size()},
+        {"range of zero width", 120, 80, Series{{2, 2}, {-1, 1}}, Stutter(), 0, Stutter().Size()},
+        {"range too wide for a double", 120, 80, Series{{-1e308, 1e308}, {-1e308, 1e308}},
+         Series{{-1e308, 0, 5e307, 1e308, 1e308}, {0, -1e308, 5e307, 1e308, 0}}, 0, 5},
+        {"fractions that truncate at an integer", 120, 80, Quarters(), Quarters(), 0, 81},
+        // The plot area ends past the largest coordinate GDI takes, where the mapping clamps
+        // the pixel of the last sample.
+        {"frame at the edge of the coordinate range", 120, 80, Quarters(), Quarters(), 0, 81,
+         kPixelLimit - 60},
     };
 }
 
@@ -145,7 +168,7 @@ void ExpectSameOnMemory(const Case& c, const std::function<void(HDC)>& setUp = n
         setUp(plotted.Hdc());
         setUp(reference.Hdc());
     }
-    const CRect frame(0, 0, c.width, c.height);
+    const CRect frame(c.left, 0, c.left + c.width, c.height);
     const POINT a = Draw(plotted.Dc(), frame, c.fit, c.draw, c.first, c.end, Way::Plot);
     const POINT b = Draw(reference.Dc(), frame, c.fit, c.draw, c.first, c.end, Way::PointByPoint);
     EXPECT_EQ(Differences(plotted, reference), "") << c.name;
@@ -184,13 +207,38 @@ TEST(PlotPixels, SameAsOneLineToPerSampleWithOtherPensAndModes)
     }
 }
 
+// Coordinate spaces other than plain pixels, where a straight line in logical coordinates is
+// not one in device pixels.
+TEST(PlotPixels, SameAsOneLineToPerSampleUnderTransforms)
+{
+    struct { const char* name; std::function<void(HDC)> setUp; } const spaces[] = {
+        {"rotated by a world transform", [](HDC hdc) {
+             SetGraphicsMode(hdc, GM_ADVANCED);
+             const XFORM turn = {0.866f, 0.5f, -0.5f, 0.866f, 150, -60};
+             SetWorldTransform(hdc, &turn);
+         }},
+        {"stretched by an anisotropic mapping", [](HDC hdc) {
+             SetMapMode(hdc, MM_ANISOTROPIC);
+             SetWindowExtEx(hdc, 3, 3, nullptr);
+             SetViewportExtEx(hdc, 2, 3, nullptr);
+         }},
+        {"moved by a viewport origin", [](HDC hdc) { SetViewportOrgEx(hdc, 7, -5, nullptr); }},
+    };
+    for (const auto& space : spaces)
+        for (const Case& c : Cases())
+        {
+            SCOPED_TRACE(space.name);
+            ExpectSameOnMemory(c, space.setUp);
+        }
+}
+
 TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
 {
     FrameWindows frames;
     CStatic& target = frames.walkLarge;
     for (const Case& c : Cases())
     {
-        const CRect frame(0, 0, c.width, c.height);
+        const CRect frame(c.left, 0, c.left + c.width, c.height);
         MemorySurface plotted(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
         MemorySurface reference(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
         POINT a, b;
