@@ -124,10 +124,11 @@ void PaintBench::FloorPaint(NativeFloor& floor)
     TimedFloorPaint(floor, ignored);
 }
 
-void PaintBench::TimedPlots(PartTimes& t)
+void PaintBench::TimedPlots(PartTimes& t, bool pointByPoint)
 {
     // DrawDemoPlots' own steps, with the frame's surface, its panel and the two fills counted
-    // as "fills", and AutoScale with the polylines as "lines".
+    // as "fills", and AutoScale with the polylines as "lines". Point by point, each polyline is
+    // drawn as Plot used to draw it, with PlotMoveTo and one PlotLineTo a sample.
     Arrays a;
     Stopwatch watch;
     auto plotIn = [&](CStatic& frame, const double* x, const double* y, const double* x2,
@@ -142,9 +143,19 @@ void PaintBench::TimedPlots(PartTimes& t)
             fills = watch.Microseconds();
             watch.Restart();
             graph.AutoScale(x, y, 0, kDemoSamples);
-            graph.Plot(x, y, 0, kDemoSamples);
+            auto plot = [&](const double* px, const double* py) {
+                if (!pointByPoint)
+                {
+                    graph.Plot(px, py, 0, kDemoSamples);
+                    return;
+                }
+                graph.PlotMoveTo(px[0], py[0]);
+                for (int i = 1; i < kDemoSamples; ++i)
+                    graph.PlotLineTo(px[i], py[i]);
+            };
+            plot(x, y);
             if (x2 != nullptr)
-                graph.Plot(x2, y2, 0, kDemoSamples);
+                plot(x2, y2);
             t.lines += watch.Microseconds();
             watch.Restart();
         }
@@ -234,17 +245,20 @@ void PaintBench::Paint(int blocks, int paintsPerBlock)
 void PaintBench::Parts(int blocks, int paintsPerBlock)
 {
     NativeFloor floor;
-    std::vector<double> maths, fills, lines, floorMaths, floorFills, floorLines;
+    std::vector<double> maths, fills, lines, lineTo, floorMaths, floorFills, floorLines;
     for (int b = 0; b < blocks; ++b)
     {
-        PartTimes grelk, native;
+        PartTimes grelk, pointByPoint, native;
         for (int i = 0; i < paintsPerBlock; ++i)
-            TimedPlots(grelk);
+            TimedPlots(grelk, false);
+        for (int i = 0; i < paintsPerBlock; ++i)
+            TimedPlots(pointByPoint, true);
         for (int i = 0; i < paintsPerBlock; ++i)
             TimedFloorPaint(floor, native);
         maths.push_back(grelk.maths / paintsPerBlock);
         fills.push_back(grelk.fills / paintsPerBlock);
         lines.push_back(grelk.lines / paintsPerBlock);
+        lineTo.push_back(pointByPoint.lines / paintsPerBlock);
         floorMaths.push_back(native.maths / paintsPerBlock);
         floorFills.push_back(native.fills / paintsPerBlock);
         floorLines.push_back(native.lines / paintsPerBlock);
@@ -252,6 +266,7 @@ void PaintBench::Parts(int blocks, int paintsPerBlock)
     m_log.Samples("parts.maths", "us", maths);
     m_log.Samples("parts.fills", "us", fills);
     m_log.Samples("parts.lines", "us", lines);
+    m_log.Samples("parts.lines.lineto", "us", lineTo);
     m_log.Samples("parts.floor.maths", "us", floorMaths);
     m_log.Samples("parts.floor.fills", "us", floorFills);
     m_log.Samples("parts.floor.lines", "us", floorLines);

@@ -22,7 +22,8 @@ public:
     void Check();
     // DrawDemoPlots, then the whole dialog paint, each in blocks alternating with the floor's.
     void Paint(int blocks, int paintsPerBlock);
-    // The paint split into maths, fills and lines, for Grelk and the floor alike.
+    // The paint split into maths, fills and lines, for Grelk and the floor alike, and the lines
+    // drawn with one PlotLineTo a sample, as Plot drew them before it used PolylineTo.
     void Parts(int blocks, int paintsPerBlock);
 
     HWND LargeFrame() const { return m_frames[kLarge].GetSafeHwnd(); }
@@ -38,7 +39,7 @@ private:
 
     void LivePaint();
     void DrawPlots();
-    void TimedPlots(PartTimes& t);
+    void TimedPlots(PartTimes& t, bool pointByPoint);
     void FloorPaint(NativeFloor& floor);
     void TimedFloorPaint(NativeFloor& floor, PartTimes& t);
 

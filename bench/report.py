@@ -69,6 +69,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("files", nargs="+")
     parser.add_argument("--wine", default="")
+    parser.add_argument("--load-before", default="?", help="the load average when the run began")
     args = parser.parse_args()
     s, notes = read(args.files)
 
@@ -103,6 +104,10 @@ def main():
         figure("  floor: " + label.split(" (")[0], "us", s.get("parts.floor." + key))
         if "parts." + key in s:
             figure("  Grelk / floor", "x", paired(s["parts." + key], s["parts.floor." + key]))
+        if key == "lines" and "parts.lines.lineto" in s:
+            figure("  one PlotLineTo a sample instead of Plot", "us", s["parts.lines.lineto"])
+            figure("  Plot / one PlotLineTo a sample", "x",
+                   paired(s["parts.lines"], s["parts.lines.lineto"]))
 
     section("Peers: the same four plots at the same sizes (per paint)")
     figure("matplotlib 3.6, Agg, canvas.draw()", "us", s.get("peer.matplotlib"))
@@ -146,8 +151,9 @@ def main():
                "flat", lambda m: m - first <= 0.01 * first)
 
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    print("Grelk benchmarks, %s; %s, %d cores; %s; load average %.2f at the end"
-          % (now, cpu_name(), os.cpu_count(), args.wine or "Wine", os.getloadavg()[0]))
+    print("Grelk benchmarks, %s; %s, %d cores; %s; load average %s before, %.2f after"
+          % (now, cpu_name(), os.cpu_count(), args.wine or "Wine", args.load_before,
+             os.getloadavg()[0]))
     width = max(len(r[0]) for r in rows)
     print("%-*s  %-6s  %10s  %10s  %10s  %-7s  %s"
           % (width, "figure", "unit", "p10", "median", "p90", "target", "met"))

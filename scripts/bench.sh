@@ -22,9 +22,10 @@ start_wine
 
 out=$GRELK_BUILD/bench
 mkdir -p "$out"
+load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
 say "Grelk under Wine"
 "$WINE64" "$WIN_BUILD/bench/grelk_bench.exe" "${grelk_args[@]}" >"$out/grelk.tsv"
 say "matplotlib and gnuplot"
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
 /usr/bin/python3 "$GRELK_ROOT/bench/peers.py" "${peer_args[@]}" --png-dir "$out" >"$out/peers.tsv"
-/usr/bin/python3 "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" "$out/grelk.tsv" "$out/peers.tsv" | tee "$out/table.txt"
+/usr/bin/python3 "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" --load-before "$load_before" "$out/grelk.tsv" "$out/peers.tsv" | tee "$out/table.txt"
