@@ -8,6 +8,7 @@ struct Run
     CDialog* pDialog;
     const std::function<void(HWND)>* pBody;
     bool done;
+    UINT_PTR timer;
 };
 
 thread_local Run* t_pRun = nullptr;
@@ -16,7 +17,9 @@ thread_local int t_aboutCount = 0;
 thread_local HWND t_aboutOwner = nullptr;
 
 // Timer messages come only when no posted message waits, so whatever the body posted has been
-// handled by the next tick; only then is a dialog that is still open ended.
+// handled by the next tick; only then is a dialog that is still open ended. No tick runs while
+// the body does: a body that runs a nested loop (an About box, its own message pump) would
+// otherwise have the dialog ended under it.
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
 {
     Run* pRun = t_pRun;
@@ -30,8 +33,10 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
         return;
     }
     pRun->done = true;
+    KillTimer(nullptr, id);
     UpdateWindow(hDialog); // the first paint, if it is still pending
     (*pRun->pBody)(hDialog);
+    pRun->timer = SetTimer(nullptr, 0, 20, OnTimer);
 }
 
 LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
@@ -54,11 +59,11 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
 
 INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body)
 {
-    ::Run run = {&dialog, &body, false};
+    ::Run run = {&dialog, &body, false, 0};
     t_pRun = &run;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, OnTimer);
+    run.timer = SetTimer(nullptr, 0, 20, OnTimer);
     const INT_PTR result = dialog.DoModal();
-    KillTimer(nullptr, timer);
+    KillTimer(nullptr, run.timer);
     t_pRun = nullptr;
     return result;
 }

@@ -13,7 +13,7 @@ public:
     // been handled, ends it with kLeftOpen. Returns what DoModal returned.
     static INT_PTR Run(CDialog& dialog, const std::function<void(HWND)>& body);
 
-    static const int kLeftOpen = 0x4242;
+    static constexpr int kLeftOpen = 0x4242;
 };
 
 // While alive, answers every About box that opens on this thread by pressing its OK button,
