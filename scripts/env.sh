@@ -47,15 +47,62 @@ build_native() {
     cmake --build "$NATIVE_BUILD" "$@" >&2
 }
 
+# A second Windows build for the unit tests, every file compiled with UndefinedBehaviorSanitizer
+# in trap mode (MinGW has no sanitizer runtime): a failed check stops the test at once with an
+# illegal instruction, whose address x86_64-w64-mingw32-addr2line -e <test>.exe <address> turns
+# into a source line. Only the suites below are built there; Grelk.exe and the benchmarks come
+# from WIN_BUILD and carry no checks.
+WIN_CHECKED_BUILD=$GRELK_BUILD/win-ubsan
+UBSAN_TRAP_FLAGS="-fsanitize=undefined -fsanitize-undefined-trap-on-error -fsanitize=float-cast-overflow -g"
+CHECKED_SUITES=(plot_math_tests graph_tests hostile_data_tests plot_pixels_tests demo_plots_tests
+                out_of_memory_tests app_tests)
+
+build_win_checked() {
+    if [ ! -f "$WIN_CHECKED_BUILD/build.ninja" ]; then
+        cmake -S "$GRELK_ROOT" -B "$WIN_CHECKED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+              -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" \
+              -DCMAKE_CXX_FLAGS="$UBSAN_TRAP_FLAGS" >/dev/null
+    fi
+    cmake --build "$WIN_CHECKED_BUILD" --target "${CHECKED_SUITES[@]}" >&2
+}
+
+# The ctest label expression that picks exactly the checked suites.
+checked_suites_label() {
+    local IFS='|'
+    printf '^(%s)$' "${CHECKED_SUITES[*]}"
+}
+
+# The native fuzz test (ctest label fuzz) in the background, in a process group of its own so
+# that stopping it also stops the fuzzer under ctest; its whole output goes to a log in the build
+# folder. finish_fuzz waits for it and prints its count of runs, or the end of the log.
+start_fuzz() {
+    GRELK_FUZZ_LOG=$NATIVE_BUILD/fuzz/last-run.log
+    setsid bash -c 'trap "trap - TERM; kill 0" TERM; ctest --test-dir "$1" -V -L fuzz & wait $!' \
+        _ "$NATIVE_BUILD" >"$GRELK_FUZZ_LOG" 2>&1 &
+    GRELK_FUZZ_PID=$!
+    GRELK_PIDS+=($GRELK_FUZZ_PID)
+}
+
+finish_fuzz() {
+    if ! wait "$GRELK_FUZZ_PID"; then
+        tail -n 80 "$GRELK_FUZZ_LOG" >&2
+        say "the fuzzer failed; its whole output is in $GRELK_FUZZ_LOG"
+        return 1
+    fi
+    grep -Eo 'Done [0-9]+ runs in [0-9]+ second.*' "$GRELK_FUZZ_LOG" | sed 's/^/   /' >&2 || true
+}
+
 stop_started() {
     local pid
-    # Ends every process of this prefix (and only this prefix) before the recorded PIDs.
-    [ -n "${GRELK_WINE_UP:-}" ] && "$WINESERVER" -k 2>/dev/null
+    # Ends every process of this prefix (and only this prefix) before the recorded PIDs. Run as
+    # an EXIT trap under set -e: a kill of a process already gone must not end the cleanup early
+    # (leaving the rest running) nor turn a passing run's exit status into 1.
+    [ -n "${GRELK_WINE_UP:-}" ] && { "$WINESERVER" -k 2>/dev/null || true; }
     GRELK_WINE_UP=
-    for pid in "${GRELK_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${GRELK_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${GRELK_PIDS[@]}"; do
         for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-        kill -9 "$pid" 2>/dev/null
+        kill -9 "$pid" 2>/dev/null || true
     done
     GRELK_PIDS=()
 }
@@ -84,6 +131,17 @@ ensure_prefix() {
     touch "$WINEPREFIX/.grelk-ready"
 }
 
+# A process that crashes, or stops at a sanitizer trap, would start winedbg, which waits for
+# ever without a terminal; with a debugger that cannot start, the process ends at once with the
+# exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
+ensure_no_crash_debugger() {
+    [ -f "$WINEPREFIX/.grelk-no-debugger" ] && return 0
+    "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+        /t REG_SZ /d grelk-no-debugger /f >/dev/null 2>&1
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.grelk-no-debugger"
+}
+
 # "MS Shell Dlg" maps to Tahoma; Wine finds it only in the prefix. Without it dialogs are laid
 # out with another face and come out larger than on Windows.
 ensure_fonts() {
@@ -97,6 +155,7 @@ ensure_fonts() {
 start_wine() {
     ensure_prefix
     ensure_fonts
+    ensure_no_crash_debugger
     "$WINESERVER" -f -p >/dev/null 2>&1 &
     GRELK_PIDS+=($!)
     GRELK_WINE_UP=1

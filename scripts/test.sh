@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the pure maths natively under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build under Wine on a
-# private Xvfb. Extra arguments go to the Wine ctest run (for example -R DrawDemoPlots).
+# AddressSanitizer and UndefinedBehaviorSanitizer, its fuzzer running alongside the rest for 20 s
+# (GRELK_FUZZ_SECONDS); then the Windows build under Wine on a private Xvfb, and the unit test
+# suites once more from a build with undefined-behaviour traps. Extra arguments go to both
+# Wine ctest runs (for example -R DrawDemoPlots).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
@@ -10,11 +12,18 @@ trap stop_started EXIT
 
 say "native build with sanitizers"
 build_native
-ctest --test-dir "$NATIVE_BUILD" --output-on-failure -j2
+ctest --test-dir "$NATIVE_BUILD" --output-on-failure -j2 -LE fuzz
+say "fuzzing the plotting maths in the background"
+start_fuzz
 
 say "Windows build"
 build_win
+build_win_checked
 start_xvfb
 start_wine
 say "tests under Wine"
 ctest --test-dir "$WIN_BUILD" --output-on-failure "$@"
+say "unit tests under Wine, built with undefined-behaviour traps"
+ctest --test-dir "$WIN_CHECKED_BUILD" --output-on-failure -L "$(checked_suites_label)" "$@"
+say "fuzzing"
+finish_fuzz

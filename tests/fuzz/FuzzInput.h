@@ -1,0 +1,64 @@
+// Typed values read off the front of a fuzzer's input, with the values that matter close at hand.
+#pragma once
+
+#include <cfloat>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// One byte picks either a value from a short list of the ones that code tends to get wrong
+// (so the fuzzer need not find their bit patterns) or, past the list, raw bits from the bytes
+// that follow. Reading past the input's end gives zeros, so every input decodes.
+class FuzzInput
+{
+public:
+    FuzzInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool Empty() const { return m_pos >= m_size; }
+
+    uint8_t Byte() { return Empty() ? 0 : m_data[m_pos++]; }
+
+    double Double()
+    {
+        static const double kSpecial[] = {
+            0.0, -0.0, 1.0, -1.0, 0.5, 3.0,
+            std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+            DBL_MAX, -DBL_MAX, DBL_MAX / 2, DBL_MIN, -DBL_MIN,
+            std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+            134217727.0, 2147483648.0, -2147483649.0, 4294967296.0, 9007199254740993.0, 1e300,
+        };
+        const uint8_t pick = Byte();
+        if (pick < sizeof(kSpecial) / sizeof(kSpecial[0]))
+            return kSpecial[pick];
+        return Raw<double>();
+    }
+
+    int Int()
+    {
+        static const int kSpecial[] = {
+            0, 1, -1, 2, 4, 96, 280, -92, 134217727, -134217727, INT_MAX, INT_MIN, INT_MAX - 1,
+        };
+        const uint8_t pick = Byte();
+        if (pick < sizeof(kSpecial) / sizeof(kSpecial[0]))
+            return kSpecial[pick];
+        return Raw<int>();
+    }
+
+private:
+    template <typename T> T Raw()
+    {
+        unsigned char bytes[sizeof(T)] = {};
+        for (unsigned char& b : bytes)
+            b = Byte();
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
