@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes FindMinMax and ScaleToPixel for longer than the test command does: scripts/fuzz.sh
 # [seconds] (default 600). Builds the native sanitized fuzzer, keeps its corpus in the build folder
-# (native/fuzz/corpus), and leaves any input that breaks a property in native/fuzz/crashes.
+# (native/fuzz/corpus), and leaves any input that breaks a property in native/fuzz/crashes; give
+# such a file to native/fuzz/plot_math_fuzzer alone to replay it.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 

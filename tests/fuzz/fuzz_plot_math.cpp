@@ -23,11 +23,13 @@ void RequireMinMax(bool holds, const char* what, int first, int end, double lo, 
 {
     if (holds)
         return;
-    std::fprintf(stderr, "FindMinMax: %s\n  first=%d end=%d min=%a max=%a\n", what, first, end, lo, hi);
+    std::fprintf(stderr, "FindMinMax: %s\n  first=%d end=%d min=%a max=%a\n", what, first, end, lo,
+                 hi);
     std::abort();
 }
 
-void RequirePixel(bool holds, const char* what, double v, double lo, double hi, int origin, int span, int pixel)
+void RequirePixel(bool holds, const char* what, double v, double lo, double hi, int origin,
+                  int span, int pixel)
 {
     if (holds)
         return;
@@ -69,6 +71,12 @@ private:
     double* m_block;
 };
 
+// The value taken modulo count (> 0), in [0, count).
+long long Wrap(long long value, long long count)
+{
+    return (value % count + count) % count;
+}
+
 // A slice that the caller may legally pass: any end <= first (an empty slice, whatever the
 // numbers), or a non-empty one inside the n samples.
 void PickSlice(int n, int a, int b, int* pFirst, int* pEnd)
@@ -79,10 +87,9 @@ void PickSlice(int n, int a, int b, int* pFirst, int* pEnd)
         *pEnd = b;
         return;
     }
-    const long long first = ((a % (n + 1)) + (n + 1)) % (n + 1);
-    const long long end = first + ((static_cast<long long>(b) % (n + 1 - first)) + (n + 1 - first)) % (n + 1 - first);
+    const long long first = Wrap(a, n + 1);
     *pFirst = static_cast<int>(first);
-    *pEnd = static_cast<int>(end);
+    *pEnd = static_cast<int>(first + Wrap(b, n + 1 - first));
 }
 
 // Returns whether the slice holds a finite sample, having checked the result either way.
@@ -91,7 +98,8 @@ bool CheckFindMinMax(const std::vector<double>& values, int first, int end, doub
     const double kUntouched = 12345.678;
     const PoisonedSlice slice(values, first, end);
     double lo = kUntouched, hi = kUntouched;
-    RequireMinMax(FindMinMax(&lo, &hi, slice.Data(), first, end) == TRUE, "returns TRUE", first, end, lo, hi);
+    const BOOL result = FindMinMax(&lo, &hi, slice.Data(), first, end);
+    RequireMinMax(result == TRUE, "returns TRUE", first, end, lo, hi);
     if (end <= first)
     {
         RequireMinMax(lo == kUntouched && hi == kUntouched, "an empty slice leaves the outputs alone",
@@ -140,7 +148,9 @@ bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, int spa
     const long double whole = std::trunc(offset);
     const long double fraction = std::fabs(offset - whole);
     const long double margin = 1e-9L + std::fabs(offset) * 1e-14L;
-    const auto clamped = [](long double p) { return std::clamp<long double>(p, -kPixelLimit, kPixelLimit); };
+    const auto clamped = [](long double p) {
+        return std::clamp<long double>(p, -kPixelLimit, kPixelLimit);
+    };
     if (fraction > margin && fraction < 1 - margin)
         return pixel == clamped(origin + whole);
     return std::fabs(pixel - clamped(origin + offset)) <= 1;
@@ -151,7 +161,8 @@ bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, int spa
 // the edges, every value in it on its exact proportion truncated, and all of them in order.
 void CheckScaleToPixel(const std::vector<double>& values, double lo, double hi, int origin, int span)
 {
-    const long long edgeA = ClampToLimit(origin), edgeB = ClampToLimit(static_cast<long long>(origin) + span);
+    const long long edgeA = ClampToLimit(origin);
+    const long long edgeB = ClampToLimit(static_cast<long long>(origin) + span);
     const long long middle = ClampToLimit(static_cast<long long>(origin) + span / 2);
     const bool increasing = span >= 0;
     const bool finiteRange = std::isfinite(lo) && std::isfinite(hi) && lo < hi;
@@ -160,9 +171,11 @@ void CheckScaleToPixel(const std::vector<double>& values, double lo, double hi, 
     for (const double v : values)
     {
         const int p = ScaleToPixel(v, lo, hi, origin, span);
-        RequirePixel(-kPixelLimit <= p && p <= kPixelLimit, "inside the pixel limit", v, lo, hi, origin, span, p);
+        RequirePixel(-kPixelLimit <= p && p <= kPixelLimit, "inside the pixel limit", v, lo, hi,
+                     origin, span, p);
         if (std::isnan(v) || std::isnan(lo) || std::isnan(hi) || lo == hi)
-            RequirePixel(p == middle, "NaN or a zero-width range: the middle", v, lo, hi, origin, span, p);
+            RequirePixel(p == middle, "NaN or a zero-width range: the middle", v, lo, hi, origin,
+                         span, p);
         if (lo <= v && v <= hi)
             RequirePixel(std::min(edgeA, edgeB) <= p && p <= std::max(edgeA, edgeB),
                          "a value in the range lands in the span", v, lo, hi, origin, span, p);
