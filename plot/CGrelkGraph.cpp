@@ -68,10 +68,23 @@ CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
     m_rcPlot.DeflateRect(kInset, kInset);
     // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
     // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.
-    if (!::IsRectEmpty(&m_rcFrame))
-        m_pDC->FillRect(&m_rcFrame, &m_brFrame);
-    if (!::IsRectEmpty(&m_rcPlot))
-        m_pDC->FillRect(&m_rcPlot, &m_brPlot);
+    if (::IsRectEmpty(&m_rcPlot))
+    {
+        if (!::IsRectEmpty(&m_rcFrame))
+            m_pDC->FillRect(&m_rcFrame, &m_brFrame);
+        return;
+    }
+    // The border as four strips around the plot area: the pixels of filling the frame and then
+    // the plot area, with each pixel written once instead of twice.
+    const CRect border[] = {
+        {m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcPlot.top},
+        {m_rcFrame.left, m_rcPlot.bottom, m_rcFrame.right, m_rcFrame.bottom},
+        {m_rcFrame.left, m_rcPlot.top, m_rcPlot.left, m_rcPlot.bottom},
+        {m_rcPlot.right, m_rcPlot.top, m_rcFrame.right, m_rcPlot.bottom},
+    };
+    for (const CRect& strip : border)
+        m_pDC->FillRect(&strip, &m_brFrame);
+    m_pDC->FillRect(&m_rcPlot, &m_brPlot);
 }
 
 CGrelkGraph::~CGrelkGraph()
