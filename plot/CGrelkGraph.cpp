@@ -1,10 +1,9 @@
 // The plot panel: painting at construction, fitting, and drawing series.
 #include "plot/CGrelkGraph.h"
 
+#include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
 #include "plot/ScaleToPixel.h"
-
-#include <cmath>
 
 namespace
 {
@@ -24,39 +23,6 @@ bool PolylineMatchesLineTo(HDC hdc)
            ::GetObjectW(hPen, sizeof(pen), &pen) == sizeof(pen) && pen.lopnStyle == PS_SOLID &&
            pen.lopnWidth.x <= 1;
 }
-
-// ScaleToPixel over one range for many values, with the same results: the range is checked
-// once and the plain case, a finite result well inside the pixel limit, is computed here by the
-// same expression. Every other case is ScaleToPixel's own.
-class AxisMapper
-{
-public:
-    AxisMapper(double lo, double hi, int origin, int span)
-        : m_lo(lo), m_hi(hi), m_range(hi - lo), m_origin(origin), m_span(span),
-          m_plain(std::isfinite(m_range) && m_range != 0)
-    {
-    }
-
-    int operator()(double v) const
-    {
-        if (m_plain)
-        {
-            const double scaled = (v - m_lo) / m_range * m_span;
-            if (scaled > -kPixelLimit && scaled < kPixelLimit) // false for NaN
-            {
-                const long long pixel = m_origin + static_cast<long long>(scaled);
-                if (pixel >= -kPixelLimit && pixel <= kPixelLimit)
-                    return static_cast<int>(pixel);
-            }
-        }
-        return ScaleToPixel(v, m_lo, m_hi, m_origin, m_span);
-    }
-
-private:
-    double m_lo, m_hi, m_range;
-    int m_origin, m_span;
-    bool m_plain;
-};
 }
 
 CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
@@ -116,8 +82,8 @@ BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
     // The same pixels and final position as one LineTo a sample, in a few GDI calls: the
     // samples are mapped in chunks and each chunk continues from the current position. A point
     // equal to the one before is left out, as a zero-length LineTo sets no pixel.
-    const AxisMapper mapX(m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
-    const AxisMapper mapY(m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
+    const CAxisScale mapX(m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
+    const CAxisScale mapY(m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
     POINT points[kPolylineChunk];
     POINT last = {mapX(x[first]), mapY(y[first])};
     int count = 0;

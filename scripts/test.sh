@@ -10,9 +10,18 @@ source "$(dirname "$0")/env.sh"
 need_packages "${WIN_PACKAGES[@]}" "${NATIVE_PACKAGES[@]}"
 trap stop_started EXIT
 
+# Runs ctest, keeping its summary line for the total at the end.
+summaries=$(mktemp)
+run_ctest() {
+    local log; log=$(mktemp)
+    ctest "$@" | tee "$log"
+    grep -E 'tests passed, [0-9]+ tests failed out of' "$log" >>"$summaries" || true
+    rm -f "$log"
+}
+
 say "native build with sanitizers"
 build_native
-ctest --test-dir "$NATIVE_BUILD" --output-on-failure -j2 -LE fuzz
+run_ctest --test-dir "$NATIVE_BUILD" --output-on-failure -j2 -LE fuzz
 say "fuzzing the plotting maths in the background"
 start_fuzz
 
@@ -22,8 +31,12 @@ build_win_checked
 start_xvfb
 start_wine
 say "tests under Wine"
-ctest --test-dir "$WIN_BUILD" --output-on-failure "$@"
+run_ctest --test-dir "$WIN_BUILD" --output-on-failure "$@"
 say "unit tests under Wine, built with undefined-behaviour traps"
-ctest --test-dir "$WIN_CHECKED_BUILD" --output-on-failure -L "$(checked_suites_label)" "$@"
+run_ctest --test-dir "$WIN_CHECKED_BUILD" --output-on-failure -L "$(checked_suites_label)" "$@"
 say "fuzzing"
 finish_fuzz
+
+# One closing line over every run (the fuzzer counts as one test).
+awk '{ total += $NF; failed += $(NF-5) } END { printf "tests: %d passed, %d failed\n", total - failed + 1, failed }' "$summaries"
+rm -f "$summaries"

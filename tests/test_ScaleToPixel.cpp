@@ -1,6 +1,8 @@
 // The data-to-pixel mapping, worked out by hand for a plot area of (4, 4, 284, 96).
 #include "plot/ScaleToPixel.h"
 
+#include "plot/CAxisScale.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -53,5 +55,8 @@ const Case kCases[] = {
 TEST(ScaleToPixel, Cases)
 {
     for (const Case& c : kCases)
+    {
         EXPECT_EQ(ScaleToPixel(c.v, c.lo, c.hi, c.origin, c.span), c.expected) << c.name;
+        EXPECT_EQ(CAxisScale(c.lo, c.hi, c.origin, c.span)(c.v), c.expected) << "CAxisScale: " << c.name;
+    }
 }

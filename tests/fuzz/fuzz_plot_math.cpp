@@ -1,6 +1,7 @@
 // libFuzzer target: FindMinMax and ScaleToPixel on arbitrary doubles, slices, origins and spans,
 // checked against the properties the panel relies on. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer, so a read outside the slice or an undefined conversion also fails.
+#include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
 #include "plot/ScaleToPixel.h"
 
@@ -167,10 +168,13 @@ void CheckScaleToPixel(const std::vector<double>& values, double lo, double hi, 
     const bool increasing = span >= 0;
     const bool finiteRange = std::isfinite(lo) && std::isfinite(hi) && lo < hi;
 
+    const CAxisScale scale(lo, hi, origin, span);
     std::vector<std::pair<double, int>> mapped;
     for (const double v : values)
     {
         const int p = ScaleToPixel(v, lo, hi, origin, span);
+        RequirePixel(scale(v) == p, "CAxisScale agrees with ScaleToPixel", v, lo, hi, origin, span,
+                     scale(v));
         RequirePixel(-kPixelLimit <= p && p <= kPixelLimit, "inside the pixel limit", v, lo, hi,
                      origin, span, p);
         if (std::isnan(v) || std::isnan(lo) || std::isnan(hi) || lo == hi)
