@@ -67,7 +67,7 @@ TEST(CGrelkGraph, PanelHonoursAnOffsetRectangle)
     EXPECT_EQ(surface.Pixel(30, 49), kWhite);
 }
 
-TEST(CGrelkGraph, MapsTheDesignPointsToPixels)
+TEST(CGrelkGraph, MapsRangeEndsAndMiddleToPixels)
 {
     MemorySurface surface(300, 110);
     CGrelkGraph graph(&surface.Dc(), CRect(0, 0, 288, 100));

@@ -24,7 +24,7 @@ struct Case
 
 const Case kCases[] = {
     {"one element", {5.5}, 0, 1, 5.5, 5.5},
-    {"design sample", {3, -2, 7, 7, -2}, 0, 5, -2, 7},
+    {"ties keep the extremes", {3, -2, 7, 7, -2}, 0, 5, -2, 7},
     {"slice not at zero", {-100, 4, 9, 1, 100}, 1, 4, 1, 9},
     {"end is an index, not a count", {0, 50, 2, 3, -50}, 2, 4, 2, 3},
     {"NaN first is passed over", {kNaN, 2, -1}, 0, 3, -1, 2},
