@@ -64,39 +64,23 @@ void NativeFloor::Line(int x0, int y0, int x1, int y1)
     const int stepX = x1 < x0 ? -1 : 1;
     const int stepY = (y1 < y0 ? -1 : 1) * kWidth;
     uint32_t* p = &m_pixels[y0 * kWidth + x0];
-    // GDI's rule for exact half-pixel ties: a step of the minor axis toward smaller
-    // coordinates is taken at a tie, one toward larger ones is not.
-    if (dx > dy)
+    // Bresenham along the major axis. GDI's rule for exact half-pixel ties: a step of the
+    // minor axis toward smaller coordinates is taken at a tie, one toward larger ones is not.
+    const bool xMajor = dx > dy;
+    const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const int majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+    const int bias = (xMajor ? y1 < y0 : x1 < x0) ? 1 : 0;
+    int err = 2 * minor - major;
+    for (int i = 0; i < major; ++i)
     {
-        const int bias = y1 < y0 ? 1 : 0;
-        int err = 2 * dy - dx;
-        for (int i = 0; i < dx; ++i)
+        *p = kLineColor;
+        if (err + bias > 0)
         {
-            *p = kLineColor;
-            if (err + bias > 0)
-            {
-                p += stepY;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            p += stepX;
+            p += minorStep;
+            err -= 2 * major;
         }
-    }
-    else
-    {
-        const int bias = x1 < x0 ? 1 : 0;
-        int err = 2 * dx - dy;
-        for (int i = 0; i < dy; ++i)
-        {
-            *p = kLineColor;
-            if (err + bias > 0)
-            {
-                p += stepX;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            p += stepY;
-        }
+        err += 2 * minor;
+        p += majorStep;
     }
 }
 

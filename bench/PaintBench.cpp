@@ -124,12 +124,34 @@ void PaintBench::FloorPaint(NativeFloor& floor)
     TimedFloorPaint(floor, ignored);
 }
 
+// DrawDemoPlots' data and frames in its order, with the series' computation timed into maths;
+// plotIn(frame, x, y, x2, y2) draws one frame (x2 and y2 null but for the sine's cosine).
+template <class PlotIn>
+void PaintBench::DemoSequence(double& maths, PlotIn plotIn)
+{
+    Arrays a;
+    Stopwatch watch;
+    MakeSineSeries(a.x.data(), a.y.data(), a.x2.data(), a.y2.data());
+    maths += watch.Microseconds();
+    plotIn(kSine, a.x.data(), a.y.data(), a.x2.data(), a.y2.data());
+
+    watch.Restart();
+    MakeSpiralSeries(a.x.data(), a.y.data());
+    maths += watch.Microseconds();
+    plotIn(kSpiral, a.x.data(), a.y.data(), nullptr, nullptr);
+
+    watch.Restart();
+    MakeWalkSeries(a.x.data(), a.y.data());
+    maths += watch.Microseconds();
+    plotIn(kWalk, a.x.data(), a.y.data(), nullptr, nullptr);
+    plotIn(kLarge, a.x.data(), a.y.data(), nullptr, nullptr);
+}
+
 void PaintBench::TimedPlots(PartTimes& t, bool pointByPoint)
 {
     // DrawDemoPlots' own steps, with the frame's surface, its panel and the two fills counted
     // as "fills", and AutoScale with the polylines as "lines". Point by point, each polyline is
     // drawn as Plot used to draw it, with PlotMoveTo and one PlotLineTo a sample.
-    Arrays a;
     Stopwatch watch;
     auto plotIn = [&](CStatic& frame, const double* x, const double* y, const double* x2,
                       const double* y2) {
@@ -162,26 +184,12 @@ void PaintBench::TimedPlots(PartTimes& t, bool pointByPoint)
         t.fills += fills + watch.Microseconds();
     };
 
-    watch.Restart();
-    MakeSineSeries(a.x.data(), a.y.data(), a.x2.data(), a.y2.data());
-    t.maths += watch.Microseconds();
-    plotIn(m_frames[kSine], a.x.data(), a.y.data(), a.x2.data(), a.y2.data());
-
-    watch.Restart();
-    MakeSpiralSeries(a.x.data(), a.y.data());
-    t.maths += watch.Microseconds();
-    plotIn(m_frames[kSpiral], a.x.data(), a.y.data(), nullptr, nullptr);
-
-    watch.Restart();
-    MakeWalkSeries(a.x.data(), a.y.data());
-    t.maths += watch.Microseconds();
-    plotIn(m_frames[kWalk], a.x.data(), a.y.data(), nullptr, nullptr);
-    plotIn(m_frames[kLarge], a.x.data(), a.y.data(), nullptr, nullptr);
+    DemoSequence(t.maths, [&](int frame, const double* x, const double* y, const double* x2,
+                              const double* y2) { plotIn(m_frames[frame], x, y, x2, y2); });
 }
 
 void PaintBench::TimedFloorPaint(NativeFloor& floor, PartTimes& t)
 {
-    Arrays a;
     Stopwatch watch;
     auto plotIn = [&](const RECT& frame, const double* x, const double* y, const double* x2,
                       const double* y2) {
@@ -196,21 +204,8 @@ void PaintBench::TimedFloorPaint(NativeFloor& floor, PartTimes& t)
         t.lines += watch.Microseconds();
     };
 
-    watch.Restart();
-    MakeSineSeries(a.x.data(), a.y.data(), a.x2.data(), a.y2.data());
-    t.maths += watch.Microseconds();
-    plotIn(m_rcFrames[kSine], a.x.data(), a.y.data(), a.x2.data(), a.y2.data());
-
-    watch.Restart();
-    MakeSpiralSeries(a.x.data(), a.y.data());
-    t.maths += watch.Microseconds();
-    plotIn(m_rcFrames[kSpiral], a.x.data(), a.y.data(), nullptr, nullptr);
-
-    watch.Restart();
-    MakeWalkSeries(a.x.data(), a.y.data());
-    t.maths += watch.Microseconds();
-    plotIn(m_rcFrames[kWalk], a.x.data(), a.y.data(), nullptr, nullptr);
-    plotIn(m_rcFrames[kLarge], a.x.data(), a.y.data(), nullptr, nullptr);
+    DemoSequence(t.maths, [&](int frame, const double* x, const double* y, const double* x2,
+                              const double* y2) { plotIn(m_rcFrames[frame], x, y, x2, y2); });
 }
 
 void PaintBench::Paint(int blocks, int paintsPerBlock)

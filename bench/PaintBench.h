@@ -37,6 +37,8 @@ private:
         double maths = 0, fills = 0, lines = 0;
     };
 
+    template <class PlotIn>
+    static void DemoSequence(double& maths, PlotIn plotIn);
     void LivePaint();
     void DrawPlots();
     void TimedPlots(PartTimes& t, bool pointByPoint);
