@@ -118,8 +118,13 @@ start_xvfb() {
     say "Xvfb on $DISPLAY"
 }
 
-# The project's own prefix: created once, with the window-manager setting that removes
-# a ~2 s stall on every hide or destroy of a window.
+# The project's own prefix, created once:
+# - Managed=N removes a ~2 s stall on every hide or destroy of a window without a window manager;
+# - a crash debugger that cannot start: a process that crashes, or stops at a sanitizer trap,
+#   would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
+#   with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29);
+# - Tahoma, which "MS Shell Dlg" maps to and which Wine finds only in the prefix: without it
+#   dialogs are laid out with another face and come out larger than on Windows.
 ensure_prefix() {
     [ -f "$WINEPREFIX/.grelk-ready" ] && return 0
     say "creating the Wine prefix (about 20 s, once)"
@@ -127,26 +132,11 @@ ensure_prefix() {
     "$WINE64" wineboot -u >/dev/null 2>&1
     "$WINESERVER" -w
     "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-    "$WINESERVER" -w
-    touch "$WINEPREFIX/.grelk-ready"
-}
-
-# A process that crashes, or stops at a sanitizer trap, would start winedbg, which waits for
-# ever without a terminal; with a debugger that cannot start, the process ends at once with the
-# exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
-ensure_no_crash_debugger() {
-    [ -f "$WINEPREFIX/.grelk-no-debugger" ] && return 0
     "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
         /t REG_SZ /d grelk-no-debugger /f >/dev/null 2>&1
     "$WINESERVER" -w
-    touch "$WINEPREFIX/.grelk-no-debugger"
-}
-
-# "MS Shell Dlg" maps to Tahoma; Wine finds it only in the prefix. Without it dialogs are laid
-# out with another face and come out larger than on Windows.
-ensure_fonts() {
-    local fonts=$WINEPREFIX/drive_c/windows/Fonts
-    [ -f "$fonts/tahoma.ttf" ] || cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$fonts/"
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    touch "$WINEPREFIX/.grelk-ready"
 }
 
 # A persistent wineserver in the foreground so that its PID is ours to stop, then one quiet
@@ -154,8 +144,6 @@ ensure_fonts() {
 # nor exits and restarts between tests (each restart costs a test about 1.2 s).
 start_wine() {
     ensure_prefix
-    ensure_fonts
-    ensure_no_crash_debugger
     "$WINESERVER" -f -p >/dev/null 2>&1 &
     GRELK_PIDS+=($!)
     GRELK_WINE_UP=1
