@@ -9,6 +9,16 @@
 #include <algorithm>
 #include <new>
 
+namespace
+{
+// Where a window of the given size starts when centred on [lo, hi) along one axis, kept inside
+// the work area [workLo, workHi); one larger than the work area starts at its start.
+int CentredStart(int lo, int hi, int size, int workLo, int workHi)
+{
+    return std::max(workLo, std::min(lo + (hi - lo - size) / 2, workHi - size));
+}
+}
+
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
 {
@@ -61,13 +71,8 @@ void CDialog::CenterWindow()
 
     RECT rect;
     ::GetWindowRect(m_hWnd, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    // Kept inside the work area; one larger than it keeps its top-left corner there.
-    const int x = std::max<int>(work.left, std::min<int>(area.left + (area.right - area.left - width) / 2,
-                                                         work.right - width));
-    const int y = std::max<int>(work.top, std::min<int>(area.top + (area.bottom - area.top - height) / 2,
-                                                        work.bottom - height));
+    const int x = CentredStart(area.left, area.right, rect.right - rect.left, work.left, work.right);
+    const int y = CentredStart(area.top, area.bottom, rect.bottom - rect.top, work.top, work.bottom);
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
