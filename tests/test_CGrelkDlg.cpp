@@ -107,6 +107,15 @@ int StreamValueAfter(int n)
     return reference.Next();
 }
 
+// What the dialog procedure answers for a command, called as the dialog manager calls it:
+// TRUE if a handler of the dialog or of the application took it, FALSE for the system's default.
+// An unhandled command leaves the dialog open as a handled one does; this answer tells them apart.
+INT_PTR DialogProcAnswer(HWND hDialog, UINT id)
+{
+    const auto dialogProc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDialog, DWLP_DLGPROC));
+    return dialogProc(hDialog, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
 std::unique_ptr<MemorySurface> CaptureFrame(HWND hDialog, int id)
 {
     return Capture(GetDlgItem(hDialog, id));
@@ -305,13 +314,20 @@ TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
         std::function<void(HWND)> act;
         INT_PTR result;
     };
+    INT_PTR helpAnswer = FALSE;
     const Way ways[] = {
         {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
         {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
         {"OK button", [](HWND h) { PostMessageW(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, IDOK},
         {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
         {"Close", [](HWND h) { PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
-        {"Help command", [](HWND h) { PostMessageW(h, WM_COMMAND, ID_HELP, 0); }, ModalRunner::kLeftOpen},
+        // Help leaves the dialog open, handled by the application's route (which has no help to show).
+        {"Help command",
+         [&](HWND h) {
+             helpAnswer = DialogProcAnswer(h, ID_HELP);
+             PostMessageW(h, WM_COMMAND, ID_HELP, 0);
+         },
+         ModalRunner::kLeftOpen},
     };
     for (const Way& way : ways)
     {
@@ -319,6 +335,7 @@ TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
         app.m_pMainWnd = &dialog;
         EXPECT_EQ(ModalRunner::Run(dialog, way.act), way.result) << way.name;
     }
+    EXPECT_EQ(helpAnswer, TRUE) << "ID_HELP reached no handler";
 }
 
 TEST(CAboutDlg, ControlsMatchTheTemplate)
