@@ -110,7 +110,7 @@ void PaintBench::Check()
             {
                 const COLORREF gdi = shot.Pixel(x, y);
                 const COLORREF native = floor.Pixel(r.left + x, r.top + y);
-                linePixels += gdi == MemorySurface::kBlack;
+                linePixels += gdi == kBlack;
                 differing += gdi != native;
             }
     }

@@ -21,8 +21,17 @@ need_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            say "missing Debian packages: ${missing[*]}"
+            say "run as root: apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+            say "(or run this command as root, or where sudo is installed)"
+            return 1
+        fi
+        sudo=sudo
+    fi
     say "installing ${missing[*]}"
-    local sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
@@ -107,14 +116,30 @@ stop_started() {
     GRELK_PIDS=()
 }
 
-# A private X server on a free display, sized so the dialog fits with room to spare.
+# A private X server on a free display, sized so the dialog fits with room to spare. Fails with
+# a message and Xvfb's own output if it ends or names no display within 10 s.
 start_xvfb() {
-    local fdfile; fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-    GRELK_PIDS+=($!)
-    for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-    export DISPLAY=:$(head -n1 "$fdfile")
+    local fdfile log pid display
+    fdfile=$(mktemp); log=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fdfile" >"$log" 2>&1 &
+    pid=$!
+    GRELK_PIDS+=($pid)
+    local deadline=$((SECONDS + 10))
+    while [ ! -s "$fdfile" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+        sleep 0.1
+    done
+    display=$(head -n1 "$fdfile")
     rm -f "$fdfile"
+    if [ -z "$display" ] || ! kill -0 "$pid" 2>/dev/null; then
+        local reason=ended
+        kill -0 "$pid" 2>/dev/null && reason="named no display within 10 s"
+        say "Xvfb did not start: it $reason; its output:"
+        sed 's/^/   /' "$log" >&2
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
+    export DISPLAY=:$display
     say "Xvfb on $DISPLAY"
 }
 

@@ -12,9 +12,15 @@ import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+from pathlib import Path
 
 RT_ICON, RT_STRING, RT_DIALOG, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 6, 5, 14, 16, 24
 DS_SETFONT = 0x40
+IDOK, IDCANCEL = 1, 2  # the system's command ids (winuser.h)
+IDC_STATIC = -1
+
+# The ids and the version number come from the headers the resource script and the code share.
+RES = Path(__file__).resolve().parent.parent / 'res'
 
 
 class AnyText:
@@ -38,39 +44,85 @@ class Ordinal(int):
 CLASS_ORDINALS = {0x80: 'Button', 0x81: 'Edit', 0x82: 'Static', 0x83: 'ListBox',
                   0x84: 'ScrollBar', 0x85: 'ComboBox'}
 
-# Dialog templates. Controls, in creation order: class, id, text, x, y, cx, cy, style word.
-DIALOGS = {
-    102: dict(
-        extended=True, caption='Grelk', font=(8, 'MS Shell Dlg'), menu='', window_class='',
-        x=0, y=0, cx=778, cy=401, style=0x90C800C8, exstyle=0x00040000,
-        controls=[
-            ('Button', 1, 'OK', 696, 6, 72, 12, 0x50010001),
-            ('Button', 2, 'Cancel', 618, 6, 74, 12, 0x50010000),
-            ('Static', -1, ANY_TEXT, 6, 6, 228, 12, 0x50820200),
-            ('Static', 1000, '', 480, 42, 288, 108, 0x50000012),
-            ('Static', 1001, '', 480, 156, 288, 114, 0x50000012),
-            ('Static', 1002, '', 480, 276, 288, 114, 0x50000012),
-            ('Static', -1, '  Exersize 51, CGrelkGraph - Graphics Class',
-             240, 6, 300, 12, 0x50820200),
-            ('Static', 1003, '', 6, 42, 468, 348, 0x50000012),
-        ]),
-    100: dict(
-        extended=None, caption='About Grelk', font=(8, 'MS Shell Dlg'), menu='', window_class='',
-        x=0, y=0, cx=235, cy=55, style=0x80C800C8, exstyle=None,
-        controls=[
-            ('Static', -1, Ordinal(128), 11, 17, 20, 20, 0x50000003),
-            ('Static', -1, 'Grelk Version 1.0', 40, 10, 119, 8, 0x50020080),
-            ('Static', -1, ANY_TEXT, 40, 25, 119, 8, 0x50020000),
-            ('Button', 1, 'OK', 178, 7, 50, 16, 0x50030001),
-        ]),
-}
 
-# String resources: id -> text. They live in blocks of sixteen; id n is entry n % 16 of block
-# n // 16 + 1.
-STRINGS = {101: '&About Grelk...'}
+def header_defines(path):
+    """Every `#define NAME value` of a header, with the value as written and comments left out."""
+    defines = {}
+    for line in path.read_text().splitlines():
+        m = re.match(r'\s*#define\s+(\w+)\s+(.*?)\s*(//.*)?$', line)
+        if m:
+            defines[m.group(1)] = m.group(2)
+    return defines
 
-# Icon groups: id -> the (size, bits per pixel) of each image, all square.
-ICON_GROUPS = {128: {(s, bpp) for s in (48, 32, 16) for bpp in (4, 8, 24)}}
+
+class Headers:
+    """The ids of res/resource.h and the version of res/version.h, by name."""
+
+    def __init__(self, res=RES):
+        self.ids = header_defines(res / 'resource.h')
+        self.versions = header_defines(res / 'version.h')
+
+    def id(self, name):
+        if name not in self.ids:
+            raise Failure(f'res/resource.h defines no {name}')
+        return int(self.ids[name], 0)
+
+    def version(self):
+        """The version as four numbers and as text; the header's two forms must agree."""
+        for name in ('GRELK_VERSION_BINARY', 'GRELK_VERSION_TEXT'):
+            if name not in self.versions:
+                raise Failure(f'res/version.h defines no {name}')
+        binary = tuple(int(n, 0) for n in self.versions['GRELK_VERSION_BINARY'].split(','))
+        text = self.versions['GRELK_VERSION_TEXT'].strip('"')
+        if len(binary) != 4 or tuple(int(n) for n in text.split('.')) != binary:
+            raise Failure(f'res/version.h: text version {text!r} is not binary version {binary}')
+        return binary, text
+
+
+def expected_resources(h):
+    """What Grelk.exe must hold: dialogs, strings, icon groups and the version resource."""
+    icon = h.id('IDR_MAINFRAME')
+    binary, text = h.version()
+    return dict(
+        # Dialog templates. Controls, in creation order: class, id, text, x, y, cx, cy, style word.
+        dialogs={
+            h.id('IDD_MAIN_DIALOG'): dict(
+                extended=True, caption='Grelk', font=(8, 'MS Shell Dlg'), menu='', window_class='',
+                x=0, y=0, cx=778, cy=401, style=0x90C800C8, exstyle=0x00040000,
+                controls=[
+                    ('Button', IDOK, 'OK', 696, 6, 72, 12, 0x50010001),
+                    ('Button', IDCANCEL, 'Cancel', 618, 6, 74, 12, 0x50010000),
+                    ('Static', IDC_STATIC, ANY_TEXT, 6, 6, 228, 12, 0x50820200),
+                    ('Static', h.id('IDC_FRAME_SINE'), '', 480, 42, 288, 108, 0x50000012),
+                    ('Static', h.id('IDC_FRAME_SPIRAL'), '', 480, 156, 288, 114, 0x50000012),
+                    ('Static', h.id('IDC_FRAME_WALK'), '', 480, 276, 288, 114, 0x50000012),
+                    ('Static', IDC_STATIC, '  Exersize 51, CGrelkGraph - Graphics Class',
+                     240, 6, 300, 12, 0x50820200),
+                    ('Static', h.id('IDC_FRAME_WALK_LARGE'), '', 6, 42, 468, 348, 0x50000012),
+                ]),
+            h.id('IDD_ABOUTBOX'): dict(
+                extended=None, caption='About Grelk', font=(8, 'MS Shell Dlg'), menu='',
+                window_class='', x=0, y=0, cx=235, cy=55, style=0x80C800C8, exstyle=None,
+                controls=[
+                    ('Static', IDC_STATIC, Ordinal(icon), 11, 17, 20, 20, 0x50000003),
+                    ('Static', IDC_STATIC, 'Grelk Version 1.0', 40, 10, 119, 8, 0x50020080),
+                    ('Static', IDC_STATIC, ANY_TEXT, 40, 25, 119, 8, 0x50020000),
+                    ('Button', IDOK, 'OK', 178, 7, 50, 16, 0x50030001),
+                ]),
+        },
+        # String resources: id -> text. They live in blocks of sixteen; id n is entry n % 16 of
+        # block n // 16 + 1.
+        strings={h.id('IDS_ABOUTBOX'): '&About Grelk...'},
+        # Icon groups: id -> the (size, bits per pixel) of each image, all square.
+        icon_groups={icon: {(s, bpp) for s in (48, 32, 16) for bpp in (4, 8, 24)}},
+        version={
+            'file': binary,
+            'product': binary,
+            'strings': {'InternalName': 'Grelk.exe', 'OriginalFilename': 'Grelk.exe',
+                        'FileVersion': text, 'ProductVersion': text},
+        },
+    )
+
 
 # What the application icon shows, by size: margin = transparent rows above and below the
 # panel, border = width of the light-brown frame around the mid-blue plot area, and pixels
@@ -92,14 +144,6 @@ EXECUTION_LEVEL_PATHS = [
     (f'{{{ASM_V1}}}assembly',) + tuple(f'{{{ns}}}{tag}' for tag in (
         'trustInfo', 'security', 'requestedPrivileges', 'requestedExecutionLevel'))
     for ns in ('urn:schemas-microsoft-com:asm.v2', 'urn:schemas-microsoft-com:asm.v3')]
-
-VERSION = {
-    'file': (1, 0, 0, 1),
-    'product': (1, 0, 0, 1),
-    'strings': {'InternalName': 'Grelk.exe', 'OriginalFilename': 'Grelk.exe',
-                'FileVersion': '1.0.0.1', 'ProductVersion': '1.0.0.1'},
-}
-
 
 class Failure(Exception):
     """A resource that cannot be decoded at all; the message says where."""
@@ -481,13 +525,16 @@ def main(argv):
         print('usage: check_resources.py path/to/Grelk.exe', file=sys.stderr)
         return 2
     try:
+        expected = expected_resources(Headers())
         checker = Checker(argv[1])
-        steps = [(f'dialog {i}', checker.check_dialog, i, e) for i, e in DIALOGS.items()]
-        steps += [(f'string {i}', checker.check_string, i, e) for i, e in STRINGS.items()]
+        steps = [(f'dialog {i}', checker.check_dialog, i, e)
+                 for i, e in expected['dialogs'].items()]
+        steps += [(f'string {i}', checker.check_string, i, e)
+                  for i, e in expected['strings'].items()]
         steps += [(f'icon group {i}', checker.check_icon_group, i, e)
-                  for i, e in ICON_GROUPS.items()]
+                  for i, e in expected['icon_groups'].items()]
         for name, step, *args in steps + [('manifest', checker.check_manifest, MANIFEST),
-                                          ('version', checker.check_version, VERSION)]:
+                                          ('version', checker.check_version, expected['version'])]:
             try:
                 step(*args)
             except Failure as e:
@@ -499,10 +546,10 @@ def main(argv):
         print(f'FAIL {failure}')
     if checker.failures:
         return 1
-    print(f'{argv[1]}: dialogs {sorted(DIALOGS)}, strings {sorted(STRINGS)}, icon groups '
-          f'{sorted(ICON_GROUPS)}, manifest and version as expected')
+    print(f'{argv[1]}: dialogs {sorted(expected["dialogs"])}, strings '
+          f'{sorted(expected["strings"])}, icon groups {sorted(expected["icon_groups"])}, '
+          'manifest and version as expected')
     return 0
-
 
 if __name__ == '__main__':
     sys.exit(main(sys.argv))

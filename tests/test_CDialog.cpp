@@ -4,15 +4,14 @@
 
 #include "platform/MessageCrackers.h"
 #include "res/resource.h"
+#include "support/Colours.h"
+#include "support/FrameCapture.h"
 #include "support/ModalRunner.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const COLORREF kFrame = 0x006496C8;
-const COLORREF kPlot = 0x00E69646;
-
 RECT WindowRect(HWND hWnd)
 {
     RECT rect;
@@ -185,20 +184,13 @@ TEST(CDialogControls, TheSameDialogObjectRunTwiceDrawsIntoItsNewFrames)
 {
     CGrelkDlg dlg;
     ModalRunner::Run(dlg, [](HWND) {});
-    COLORREF border = CLR_INVALID, plot = CLR_INVALID;
+    std::string unpainted = "not run";
     ModalRunner::Run(dlg, [&](HWND hDialog) {
-        HWND hFrame = GetDlgItem(hDialog, IDC_FRAME_SINE);
-        HDC hDC = GetDC(hFrame);
-        RECT rect;
-        GetClientRect(hFrame, &rect);
-        FillRect(hDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        WhitenFrames(hDialog);
         const RECT corner = {0, 0, 3, 3};
         InvalidateRect(hDialog, &corner, FALSE);
         UpdateWindow(hDialog);
-        border = GetPixel(hDC, 0, 0);
-        plot = GetPixel(hDC, 4, 4);
-        ReleaseDC(hFrame, hDC);
+        unpainted = FramesNotWhollyPainted(hDialog);
     });
-    EXPECT_EQ(border, kFrame);
-    EXPECT_EQ(plot, kPlot);
+    EXPECT_EQ(unpainted, "");
 }

@@ -5,7 +5,9 @@
 
 #include "platform/CCrtRandom.h"
 #include "res/resource.h"
-#include "support/MemorySurface.h"
+#include "support/Colours.h"
+#include "support/DemoPixels.h"
+#include "support/FrameCapture.h"
 #include "support/ModalRunner.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +17,6 @@
 
 namespace
 {
-const COLORREF kFrame = 0x006496C8;
-const COLORREF kPlot = 0x00E69646;
-const COLORREF kBlack = MemorySurface::kBlack;
-const COLORREF kWhite = MemorySurface::kWhite;
-
 std::wstring Text(HWND hWnd)
 {
     wchar_t text[256] = {};
@@ -110,27 +107,18 @@ int StreamValueAfter(int n)
     return reference.Next();
 }
 
-void WhitenFrames(HWND hDialog)
+// What the dialog procedure answers for a command, called as the dialog manager calls it:
+// TRUE if a handler of the dialog or of the application took it, FALSE for the system's default.
+// An unhandled command leaves the dialog open as a handled one does; this answer tells them apart.
+INT_PTR DialogProcAnswer(HWND hDialog, UINT id)
 {
-    for (int id = IDC_FRAME_SINE; id <= IDC_FRAME_WALK_LARGE; ++id)
-    {
-        HWND hFrame = GetDlgItem(hDialog, id);
-        RECT rect;
-        GetClientRect(hFrame, &rect);
-        HDC hDC = GetDC(hFrame);
-        FillRect(hDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ReleaseDC(hFrame, hDC);
-    }
+    const auto dialogProc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(hDialog, DWLP_DLGPROC));
+    return dialogProc(hDialog, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
 std::unique_ptr<MemorySurface> CaptureFrame(HWND hDialog, int id)
 {
-    HWND hFrame = GetDlgItem(hDialog, id);
-    RECT rect;
-    GetClientRect(hFrame, &rect);
-    auto surface = std::make_unique<MemorySurface>(rect.right, rect.bottom);
-    surface->CopyFrom(hFrame);
-    return surface;
+    return Capture(GetDlgItem(hDialog, id));
 }
 
 // Counts WM_ICONERASEBKGND sent to windows of this thread while alive.
@@ -228,24 +216,14 @@ TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnc
         UpdateWindow(h);
 
         EXPECT_EQ(CrtRand(), StreamValueAfter(2000));
-        for (int id = IDC_FRAME_SINE; id <= IDC_FRAME_WALK_LARGE; ++id)
-        {
-            auto s = CaptureFrame(h, id);
-            const RECT all = {0, 0, s->Width(), s->Height()};
-            EXPECT_EQ(s->Count(kWhite, all), 0) << id;
-            EXPECT_EQ(s->Pixel(0, 0), kFrame) << id;
-            EXPECT_EQ(s->Pixel(s->Width() - 1, s->Height() - 1), kFrame) << id;
-        }
-        // The first walk (x -16..27, y -6..34) from (1, 1) to (2, 1), worked out for each frame:
-        // small (4,4)-(428,181): x 4 + trunc(17 * 424 / 43) = 171 to 181, y 181 - trunc(7 * 177 / 40) = 151;
-        // large (4,4)-(698,562): x 4 + trunc(17 * 694 / 43) = 278 to 294, y 562 - trunc(7 * 558 / 40) = 465.
-        EXPECT_EQ(CaptureFrame(h, IDC_FRAME_WALK)->Count(kBlack, {171, 151, 181, 152}), 10);
-        EXPECT_EQ(CaptureFrame(h, IDC_FRAME_WALK_LARGE)->Count(kBlack, {278, 465, 294, 466}), 16);
-        // The sine from (0, 0) at (4, 172 - trunc(0.5 * 168)); the cosine from (pi, -0.8) at
-        // (4 + trunc(3.14159 / 18.83071 * 424), 172 - trunc(0.1 * 168)).
+        EXPECT_EQ(FramesNotWhollyPainted(h), "");
+        using namespace DemoPixels;
+        const auto walk = CaptureFrame(h, IDC_FRAME_WALK), large = CaptureFrame(h, IDC_FRAME_WALK_LARGE);
+        EXPECT_EQ(walk->Count(kBlack, kFirstWalkSmall.pixels), kFirstWalkSmall.count);
+        EXPECT_EQ(large->Count(kBlack, kFirstWalkLarge.pixels), kFirstWalkLarge.count);
         auto sine = CaptureFrame(h, IDC_FRAME_SINE);
-        EXPECT_EQ(sine->Pixel(4, 88), kBlack);
-        EXPECT_EQ(sine->Pixel(74, 156), kBlack);
+        EXPECT_EQ(sine->Pixel(kSineStart.x, kSineStart.y), kBlack);
+        EXPECT_EQ(sine->Pixel(kCosineStart.x, kCosineStart.y), kBlack);
         EXPECT_EQ(sine->Pixel(5, 5), kPlot);
     });
 }
@@ -336,13 +314,20 @@ TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
         std::function<void(HWND)> act;
         INT_PTR result;
     };
+    INT_PTR helpAnswer = FALSE;
     const Way ways[] = {
         {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
         {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
         {"OK button", [](HWND h) { PostMessageW(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, IDOK},
         {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
         {"Close", [](HWND h) { PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
-        {"Help command", [](HWND h) { PostMessageW(h, WM_COMMAND, ID_HELP, 0); }, ModalRunner::kLeftOpen},
+        // Help leaves the dialog open, handled by the application's route (which has no help to show).
+        {"Help command",
+         [&](HWND h) {
+             helpAnswer = DialogProcAnswer(h, ID_HELP);
+             PostMessageW(h, WM_COMMAND, ID_HELP, 0);
+         },
+         ModalRunner::kLeftOpen},
     };
     for (const Way& way : ways)
     {
@@ -350,6 +335,7 @@ TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
         app.m_pMainWnd = &dialog;
         EXPECT_EQ(ModalRunner::Run(dialog, way.act), way.result) << way.name;
     }
+    EXPECT_EQ(helpAnswer, TRUE) << "ID_HELP reached no handler";
 }
 
 TEST(CAboutDlg, ControlsMatchTheTemplate)

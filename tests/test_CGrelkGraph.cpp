@@ -1,6 +1,7 @@
 // The plot panel on a real GDI memory surface: colours, inset, mapping, slices, lifetime.
 #include "plot/CGrelkGraph.h"
 
+#include "support/Colours.h"
 #include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,6 @@
 
 namespace
 {
-const COLORREF kFrame = 0x006496C8;
-const COLORREF kPlot = 0x00E69646;
-const COLORREF kWhite = MemorySurface::kWhite;
-const COLORREF kBlack = MemorySurface::kBlack;
-
-POINT CurrentPosition(const MemorySurface& surface)
-{
-    POINT p;
-    GetCurrentPositionEx(surface.Hdc(), &p);
-    return p;
-}
-
 // A panel on (0, 0, 288, 100): plot area (4, 4, 284, 96), 280 wide and 92 high. Fitted to
 // x in [0, 280] and y in [0, 92], a data point (x, y) lands on pixel (4 + x, 96 - y).
 class PixelScaledGraph : public ::testing::Test

@@ -2,9 +2,11 @@
 #include "plot/DrawDemoPlots.h"
 
 #include "platform/CCrtRandom.h"
+#include "support/Colours.h"
+#include "support/DemoPixels.h"
+#include "support/FrameCapture.h"
 #include "support/FrameWindows.h"
 #include "support/GdiObjects.h"
-#include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +14,9 @@
 
 namespace
 {
-const COLORREF kFrame = 0x006496C8;
-const COLORREF kPlot = 0x00E69646;
-const COLORREF kBlack = MemorySurface::kBlack;
-
 std::unique_ptr<MemorySurface> Capture(CStatic& frame)
 {
-    RECT rect;
-    frame.GetClientRect(&rect);
-    auto surface = std::make_unique<MemorySurface>(rect.right, rect.bottom);
-    surface->CopyFrom(frame.GetSafeHwnd());
-    return surface;
+    return ::Capture(frame.GetSafeHwnd());
 }
 
 class DrawDemoPlotsTest : public ::testing::Test
@@ -65,16 +59,13 @@ TEST_F(DrawDemoPlotsTest, CurvesStartWhereTheScaleSaysByHand)
     auto walk = Capture(frames.walk);
     auto large = Capture(frames.walkLarge);
 
-    // Sine frame 432 x 176, plot area (4, 4, 428, 172): x in [0, 18.8307], y in [-1, 1].
-    EXPECT_EQ(sine->Pixel(4, 88), kBlack);   // (0, 0): 172 - trunc(0.5 * 168)
-    EXPECT_EQ(sine->Pixel(74, 156), kBlack); // cosine from (3.14159, -0.8): 4 + trunc(70.74), 172 - trunc(16.8)
+    using namespace DemoPixels;
+    EXPECT_EQ(sine->Pixel(kSineStart.x, kSineStart.y), kBlack);
+    EXPECT_EQ(sine->Pixel(kCosineStart.x, kCosineStart.y), kBlack);
     // Spiral frame 432 x 185, plot area (4, 4, 428, 181): y in [-0.92774, 0.97531].
     EXPECT_EQ(spiral->Pixel(428, 95), kBlack); // (1, 0): x max on the right edge, 181 - trunc(86.29)
-    // First walk: x in [-16, 27], y in [-6, 34]; its second sample (1, 1) to its third (2, 1).
-    // Small: (4 + trunc(17/43 * 424), 181 - trunc(7/40 * 177)) = (171, 151) to (181, 151).
-    EXPECT_EQ(walk->Count(kBlack, {171, 151, 181, 152}), 10);
-    // Large 702 x 566, plot area (4, 4, 698, 562): (278, 465) to (294, 465).
-    EXPECT_EQ(large->Count(kBlack, {278, 465, 294, 466}), 16);
+    EXPECT_EQ(walk->Count(kBlack, kFirstWalkSmall.pixels), kFirstWalkSmall.count);
+    EXPECT_EQ(large->Count(kBlack, kFirstWalkLarge.pixels), kFirstWalkLarge.count);
 }
 
 TEST_F(DrawDemoPlotsTest, EachCallDrawsTheNextWalkOfAFixedSequence)

@@ -6,7 +6,7 @@
 #include "res/resource.h"
 #include "support/DialogStorm.h"
 #include "support/Footprint.h"
-#include "support/MemorySurface.h"
+#include "support/FrameCapture.h"
 #include "support/ModalRunner.h"
 #include "support/PaintCounter.h"
 #include "support/SoakSettings.h"
@@ -21,8 +21,6 @@
 
 namespace
 {
-const COLORREF kFrame = 0x006496C8;
-
 const long long kDefaultEvents = 1000; // per seed: the test command's length
 const long long kDefaultSeconds = 60;  // per seed: a cap the default events stay well under
 
@@ -37,32 +35,11 @@ unsigned long long SeedFrom(const std::string& word)
 // Whitens the four frames, paints the dialog once, and names the frames not wholly redrawn.
 std::string FramesNotRedrawn(HWND hDialog)
 {
-    for (int id = IDC_FRAME_SINE; id <= IDC_FRAME_WALK_LARGE; ++id)
-    {
-        const HWND hFrame = GetDlgItem(hDialog, id);
-        RECT rect;
-        GetClientRect(hFrame, &rect);
-        const HDC hDC = GetDC(hFrame);
-        FillRect(hDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ReleaseDC(hFrame, hDC);
-    }
+    WhitenFrames(hDialog);
     RECT corner = {0, 0, 3, 3};
     InvalidateRect(hDialog, &corner, FALSE);
     UpdateWindow(hDialog);
-
-    std::string missing;
-    for (int id = IDC_FRAME_SINE; id <= IDC_FRAME_WALK_LARGE; ++id)
-    {
-        const HWND hFrame = GetDlgItem(hDialog, id);
-        RECT rect;
-        GetClientRect(hFrame, &rect);
-        MemorySurface surface(rect.right, rect.bottom);
-        surface.CopyFrom(hFrame);
-        if (surface.Count(MemorySurface::kWhite, rect) != 0 || surface.Pixel(0, 0) != kFrame ||
-            surface.Pixel(rect.right - 1, rect.bottom - 1) != kFrame)
-            missing += " " + std::to_string(id);
-    }
-    return missing;
+    return FramesNotWhollyPainted(hDialog);
 }
 
 // "class "caption"; " for each visible top-level window of this process.

@@ -1,21 +1,14 @@
 // Grelk.exe as a process, driven from this one: how it ends, its first walk, the registry.
+#include "res/resource.h"
+#include "support/Colours.h"
+#include "support/DemoPixels.h"
+#include "support/FrameCapture.h"
 #include "support/GrelkProcess.h"
-#include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-std::unique_ptr<MemorySurface> CaptureWalk(HWND hDialog)
-{
-    HWND hWalk = GetDlgItem(hDialog, 1002);
-    RECT rect;
-    GetClientRect(hWalk, &rect);
-    auto surface = std::make_unique<MemorySurface>(rect.right, rect.bottom);
-    surface->CopyFromScreen(hWalk);
-    return surface;
-}
-
 // The texts of a message box's controls, run together.
 std::wstring BoxText(HWND hBox)
 {
@@ -61,14 +54,14 @@ TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
         ASSERT_NE(hDialog, nullptr);
-        walk = CaptureWalk(hDialog);
+        walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(grelk.WaitForExit(), 0u);
     }
     EXPECT_TRUE(*walks[0] == *walks[1]);
-    // Not two blank frames: the first walk's second sample, worked out for the 432 x 185 frame,
-    // starts a black segment at (171, 151).
-    EXPECT_EQ(walks[0]->Pixel(171, 151), MemorySurface::kBlack);
+    // Not two blank frames: the first walk, as worked out for the frame.
+    const DemoPixels::BlackRow& row = DemoPixels::kFirstWalkSmall;
+    EXPECT_EQ(walks[0]->Count(kBlack, row.pixels), row.count);
 }
 
 TEST(GrelkProcess, ARunStoresNothingUnderTheSettingsRoot)

@@ -3,6 +3,7 @@
 #include "plot/CGrelkGraph.h"
 
 #include "plot/CAxisScale.h"
+#include "support/Colours.h"
 #include "support/GuardedArray.h"
 #include "support/MemorySurface.h"
 
@@ -20,18 +21,7 @@ const double kMax = DBL_MAX;
 const double kDenorm = std::numeric_limits<double>::denorm_min();
 const LONG kFar = kPixelLimit; // where points beyond the fitted range are clamped
 
-const COLORREF kFrame = 0x006496C8;
-const COLORREF kPlot = 0x00E69646;
-const COLORREF kWhite = MemorySurface::kWhite;
-const COLORREF kBlack = MemorySurface::kBlack;
 const RECT kWholeSurface = {0, 0, 300, 110};
-
-POINT CurrentPosition(const MemorySurface& surface)
-{
-    POINT p;
-    GetCurrentPositionEx(surface.Hdc(), &p);
-    return p;
-}
 
 struct Slice
 {

@@ -3,10 +3,11 @@
 #include "plot/DrawDemoPlots.h"
 
 #include "platform/CCrtRandom.h"
+#include "support/Colours.h"
 #include "support/FailingAllocator.h"
+#include "support/FrameCapture.h"
 #include "support/FrameWindows.h"
 #include "support/GdiObjects.h"
-#include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,10 @@
 
 namespace
 {
-void Whiten(CStatic& frame)
-{
-    RECT rect;
-    frame.GetClientRect(&rect);
-    HDC hDC = GetDC(frame.GetSafeHwnd());
-    FillRect(hDC, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    ReleaseDC(frame.GetSafeHwnd(), hDC);
-}
-
 bool StillWhite(CStatic& frame)
 {
-    RECT rect;
-    frame.GetClientRect(&rect);
-    MemorySurface surface(rect.right, rect.bottom);
-    surface.CopyFrom(frame.GetSafeHwnd());
-    return surface.Count(MemorySurface::kWhite, rect) == rect.right * rect.bottom;
+    const auto s = Capture(frame.GetSafeHwnd());
+    return s->Count(kWhite, {0, 0, s->Width(), s->Height()}) == s->Width() * s->Height();
 }
 }
 
@@ -44,7 +33,7 @@ TEST(OutOfMemory, EveryFailingAllocationOfAPaintLeavesNoHandleAndNoHalfDrawnFram
     for (int allowed = 0;; ++allowed)
     {
         for (CStatic* frame : all)
-            Whiten(*frame);
+            Whiten(frame->GetSafeHwnd());
         CrtSrand(1);
         FailAllocationsAfter(allowed);
         bool failed = false;

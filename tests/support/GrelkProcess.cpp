@@ -1,6 +1,8 @@
 // Starting, finding and ending a program under test.
 #include "support/GrelkProcess.h"
 
+#include "res/resource.h"
+#include "support/Colours.h"
 #include "support/MemorySurface.h"
 
 GrelkProcess::GrelkProcess(const wchar_t* exePath)
@@ -31,14 +33,13 @@ GrelkProcess::~GrelkProcess()
 // Wine, so the screen is read.
 HWND GrelkProcess::WaitForPaintedDialog()
 {
-    const COLORREF kPlot = 0x00E69646;
     for (int i = 0; m_started && i < 200; ++i, Sleep(50))
     {
         HWND hDialog = FindDialog();
         if (hDialog == nullptr)
             continue;
         MemorySurface large(8, 8);
-        large.CopyFromScreen(GetDlgItem(hDialog, 1003));
+        large.CopyFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK_LARGE));
         if (large.Pixel(5, 5) == kPlot)
         {
             Sleep(300);

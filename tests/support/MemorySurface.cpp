@@ -65,6 +65,13 @@ void MemorySurface::CopyFromScreen(HWND hWnd)
     ReleaseDC(nullptr, hScreenDC);
 }
 
+POINT CurrentPosition(const MemorySurface& surface)
+{
+    POINT p = {};
+    GetCurrentPositionEx(surface.Hdc(), &p);
+    return p;
+}
+
 bool MemorySurface::operator==(const MemorySurface& other) const
 {
     GdiFlush();

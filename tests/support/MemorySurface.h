@@ -2,15 +2,13 @@
 #pragma once
 
 #include "platform/CDC.h"
+#include "support/Colours.h"
 
 #include <windows.h>
 
 class MemorySurface
 {
 public:
-    static constexpr COLORREF kWhite = 0x00FFFFFF;
-    static constexpr COLORREF kBlack = 0x00000000;
-
     MemorySurface(int width, int height, COLORREF background = kWhite);
     ~MemorySurface();
     MemorySurface(const MemorySurface&) = delete;
@@ -40,3 +38,6 @@ private:
     const DWORD* m_pBits = nullptr;
     CDC m_dc;
 };
+
+// Where the surface's DC would start its next LineTo.
+POINT CurrentPosition(const MemorySurface& surface);
