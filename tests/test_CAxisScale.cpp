@@ -1,18 +1,14 @@
 // The data-to-pixel mapping, worked out by hand for a plot area of (4, 4, 284, 96).
 #include "plot/CAxisScale.h"
 
+#include "support/Doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <limits>
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-const double kMax = std::numeric_limits<double>::max();
-const double kDenorm = std::numeric_limits<double>::denorm_min();
-
 // x: origin = left = 4, span = right - left = 280. y: origin = bottom = 96, span = top - bottom = -92.
 struct Case
 {

@@ -1,19 +1,15 @@
 // FindMinMax over ordinary, partial, empty and non-finite slices.
 #include "plot/FindMinMax.h"
 
+#include "support/Doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-const double kMax = std::numeric_limits<double>::max();
-const double kDenorm = std::numeric_limits<double>::denorm_min();
-
 struct Case
 {
     const char* name;

@@ -4,21 +4,16 @@
 
 #include "plot/CAxisScale.h"
 #include "support/Colours.h"
+#include "support/Doubles.h"
 #include "support/GuardedArray.h"
 #include "support/MemorySurface.h"
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <limits>
 #include <vector>
 
 namespace
 {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
-const double kMax = DBL_MAX;
-const double kDenorm = std::numeric_limits<double>::denorm_min();
 const LONG kFar = kPixelLimit; // where points beyond the fitted range are clamped
 
 const RECT kWholeSurface = {0, 0, 300, 110};

@@ -4,6 +4,7 @@
 
 #include "platform/CCrtRandom.h"
 #include "plot/CAxisScale.h"
+#include "support/Doubles.h"
 #include "support/FrameWindows.h"
 #include "support/MemorySurface.h"
 
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -71,10 +71,8 @@ Series Stutter()
 // Points far beyond the fitted range and non-finite ones, mapped to clamped or middle pixels.
 Series Wild()
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    return {{0, 1, 2, 3, 1e300, 4, 5, -inf, 6, nan, 7, 8, 9, 10, -1e12, 10},
-            {0, 1, 0, 1, 0.5, 1e300, 0, 0.5, nan, 0.5, -inf, 1, -3e9, 0, 1, 1}};
+    return {{0, 1, 2, 3, 1e300, 4, 5, -kInf, 6, kNaN, 7, 8, 9, 10, -1e12, 10},
+            {0, 1, 0, 1, 0.5, 1e300, 0, 0.5, kNaN, 0.5, -kInf, 1, -3e9, 0, 1, 1}};
 }
 
 enum class Way { Plot, PointByPoint };
