@@ -30,9 +30,17 @@ class CCmdTarget
 public:
     virtual ~CCmdTarget() = default;
 
-    // Calls the handler of the most derived map that binds the message; false if none does.
+    // Calls the handler of the most derived map that binds the message; false if none does, or
+    // if the handler declined it.
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 protected:
     virtual const MessageMap* GetMessageMap() const;
+
+    // Called by a handler: the message it is handling goes on to the system's default handling
+    // (for a dialog, the dialog manager's) once the handler returns. No effect outside a handler.
+    void DeclineMessage();
+
+private:
+    bool* m_pDeclined = nullptr; // the declined flag of the handler call in progress, if any
 };

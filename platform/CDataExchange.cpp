@@ -1,10 +1,10 @@
 // Control binding.
 #include "platform/CDataExchange.h"
 
-#include "platform/CWnd.h"
+#include "platform/CDialog.h"
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.GetSafeHwnd() == nullptr)
-        rControl.Attach(::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), nIDC));
+        pDX->m_pDlgWnd->AttachControl(nIDC, rControl);
 }

@@ -3,19 +3,21 @@
 
 #include <windows.h>
 
+class CDialog;
 class CWnd;
 
 class CDataExchange
 {
 public:
-    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
         : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
     {
     }
 
     BOOL m_bSaveAndValidate; // TRUE: controls to members; FALSE: members to controls
-    CWnd* m_pDlgWnd;
+    CDialog* m_pDlgWnd;
 };
 
 // Binds a dialog control to a member the first time; later exchanges leave the binding alone.
+// The binding ends when the dialog's window is destroyed, so the dialog object can run again.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);

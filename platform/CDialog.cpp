@@ -1,11 +1,12 @@
-// Modal dialogs: the dialog procedure, message-map dispatch and the default OK and Cancel.
+// Modal dialogs: the dialog procedure, message-map dispatch, centring, control binding and the
+// default OK and Cancel.
 #include "platform/CDialog.h"
 
 #include "platform/CDataExchange.h"
 #include "platform/CWinApp.h"
 #include "platform/MessageCrackers.h"
 
-#include <exception>
+#include <algorithm>
 #include <new>
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -26,6 +27,48 @@ INT_PTR CDialog::DoModal()
 void CDialog::EndDialog(int nResult)
 {
     ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::AttachControl(int nIDC, CWnd& rControl)
+{
+    rControl.Attach(::GetDlgItem(m_hWnd, nIDC));
+    m_controls.push_back(&rControl);
+}
+
+void CDialog::DetachControls()
+{
+    for (CWnd* pControl : m_controls)
+        pControl->Detach();
+    m_controls.clear();
+}
+
+void CDialog::CenterWindow()
+{
+    if (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)
+        return;
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner != nullptr && (!::IsWindowVisible(hOwner) || ::IsIconic(hOwner)))
+        hOwner = nullptr; // nothing to centre over: the work area instead
+
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromWindow(hOwner != nullptr ? hOwner : m_hWnd, MONITOR_DEFAULTTONEAREST),
+                      &monitor);
+    const RECT& work = monitor.rcWork;
+    RECT area = work;
+    if (hOwner != nullptr)
+        ::GetWindowRect(hOwner, &area);
+
+    RECT rect;
+    ::GetWindowRect(m_hWnd, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    // Kept inside the work area; one larger than it keeps its top-left corner there.
+    const int x = std::max<int>(work.left, std::min<int>(area.left + (area.right - area.left - width) / 2,
+                                                         work.right - width));
+    const int y = std::max<int>(work.top, std::min<int>(area.top + (area.bottom - area.top - height) / 2,
+                                                        work.bottom - height));
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
@@ -69,7 +112,16 @@ const MessageMap* CDialog::GetMessageMap() const
 INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
-        return OnInitDialog();
+    {
+        // Centred once OnInitDialog has run, before the dialog is first shown, unless it moved it.
+        RECT before, after;
+        ::GetWindowRect(m_hWnd, &before);
+        const BOOL result = OnInitDialog();
+        ::GetWindowRect(m_hWnd, &after);
+        if (after.left == before.left && after.top == before.top)
+            CenterWindow();
+        return result;
+    }
 
     LRESULT result = 0;
     bool handled = OnWndMsg(message, wParam, lParam, &result);
@@ -108,8 +160,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         reinterpret_cast<CDialog*>(lParam)->m_hWnd = hWnd;
     }
     CDialog* pDialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
-    if (pDialog == nullptr)
-        return FALSE; // messages before WM_INITDIALOG
+    if (pDialog == nullptr || AfxIsAborting())
+        return FALSE; // before WM_INITDIALOG, or while a fatal error is shown: the system's default
 
     // No exception may cross into the system's C code: a failure ends the program with a message.
     try
@@ -118,6 +170,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         if (message == WM_NCDESTROY)
         {
             ::SetWindowLongPtrW(hWnd, DWLP_USER, 0);
+            pDialog->DetachControls();
             pDialog->m_hWnd = nullptr;
         }
         return result;
@@ -126,7 +179,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     {
         AfxAbort(L"There is not enough memory to go on. The program will close.");
     }
-    catch (const std::exception&)
+    catch (...)
     {
         AfxAbort(L"An unexpected error occurred. The program will close.");
     }

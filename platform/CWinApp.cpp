@@ -65,8 +65,16 @@ CWinApp* AfxGetApp()
 
 void AfxAbort(LPCWSTR pszMessage)
 {
-    const CWinApp* pApp = AfxGetApp();
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr)
+        pApp->m_bAborting = true;
     ::MessageBoxW(nullptr, pszMessage, pApp != nullptr ? pApp->GetAppName().c_str() : L"Error",
                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ::ExitProcess(3);
+}
+
+bool AfxIsAborting()
+{
+    const CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->m_bAborting;
 }

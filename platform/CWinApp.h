@@ -28,6 +28,7 @@ public:
 
     HINSTANCE m_hInstance;
     CWnd* m_pMainWnd = nullptr;
+    bool m_bAborting = false; // AfxAbort's message is up: the process ends when it closes
 
 protected:
     // Records where settings would live; the program stores none, so nothing is written.
@@ -45,5 +46,8 @@ CWinApp* AfxGetApp();
 // The program hosts no ActiveX controls, so enabling control containment has nothing to do.
 inline void AfxEnableControlContainer() {}
 
-// Shows a fatal error and ends the process with a failure exit code; never returns.
+// Shows a fatal error and ends the process with exit code 3; never returns. While the message
+// is up, the program's dialogs leave every message to the system (AfxIsAborting), so that what
+// failed cannot run and fail again under it and stack a second message.
 [[noreturn]] void AfxAbort(LPCWSTR pszMessage);
+bool AfxIsAborting();

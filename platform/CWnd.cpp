@@ -8,7 +8,7 @@ void CWnd::OnPaint()
     CPaintDC dc(this); // begins and ends the paint, validating the update region
 }
 
-void CWnd::OnSysCommand(UINT nID, LPARAM lParam)
+void CWnd::OnSysCommand(UINT, LPARAM)
 {
-    ::DefWindowProcW(m_hWnd, WM_SYSCOMMAND, nID, lParam);
+    DeclineMessage(); // the system's own move, minimize, close and the rest
 }

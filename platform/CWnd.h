@@ -13,6 +13,7 @@ public:
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     void Attach(HWND hWnd) { m_hWnd = hWnd; }
+    void Detach() { m_hWnd = nullptr; }
 
     void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }

@@ -1,11 +1,20 @@
-// ScaleToPixel for many values over one range, with the range checked once.
+// The mapping of data coordinates on one axis to pixel coordinates, apart from any drawing.
 #pragma once
 
-#include "plot/ScaleToPixel.h"
+// The largest pixel coordinate the mapping returns, the coordinate range that GDI accepts.
+constexpr int kPixelLimit = (1 << 27) - 1;
 
-// scale(v) == ScaleToPixel(v, lo, hi, origin, span) for every v. The plain case (a finite,
-// non-zero range and a result well inside the pixel limit) is computed here by the same
-// expression; every other case is ScaleToPixel's own.
+// scale(v) = origin + trunc((v - lo) / (hi - lo) * span), the double truncated toward zero.
+// For x, origin is the plot's left edge and span its width (right - left); for y, origin is the
+// bottom edge and span is top - bottom (negative), so that y grows upward and hi lands on top.
+//
+// Every input has a defined result; none of these changes a value that the plain formula gives:
+// - a zero-width range (hi == lo), a NaN value or a NaN range maps to the middle,
+//   origin + trunc(span / 2);
+// - a range too wide for a double (hi - lo overflows) is scaled in halves, exactly;
+// - a result beyond +-kPixelLimit (infinite values, points far outside the fitted range) is
+//   clamped to it before any conversion to int.
+// The range is checked once, at construction; a plain case costs one expression per value.
 class CAxisScale
 {
 public:
@@ -23,11 +32,14 @@ public:
                     return static_cast<int>(pixel);
             }
         }
-        return ScaleToPixel(v, m_lo, m_hi, m_origin, m_span);
+        return MapOddCase(v);
     }
 
 private:
+    int MapOddCase(double v) const;
+
     double m_lo, m_hi, m_range;
     int m_origin, m_span;
-    bool m_plain;
+    bool m_plain;  // a finite, non-zero range
+    bool m_halved; // finite ends whose difference overflows
 };

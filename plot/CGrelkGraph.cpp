@@ -3,7 +3,6 @@
 
 #include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
-#include "plot/ScaleToPixel.h"
 
 namespace
 {
@@ -32,6 +31,7 @@ CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
     m_brPlot.CreateSolidBrush(m_crPlot);
     m_rcPlot = m_rcFrame;
     m_rcPlot.DeflateRect(kInset, kInset);
+    FitScales();
     // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
     // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.
     if (::IsRectEmpty(&m_rcPlot))
@@ -63,14 +63,23 @@ BOOL CGrelkGraph::AutoScale(const double* x, const double* y, int first, int end
 {
     FindMinMax(&m_xMin, &m_xMax, x, first, end);
     FindMinMax(&m_yMin, &m_yMax, y, first, end);
+    FitScales();
     return TRUE;
+}
+
+// y grows upward: its span runs from the bottom edge toward the top one.
+void CGrelkGraph::FitScales()
+{
+    m_scaleX = CAxisScale(m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
+    m_scaleY = CAxisScale(m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
 }
 
 BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
 {
     if (end <= first)
         return TRUE;
-    PlotMoveTo(x[first], y[first]);
+    POINT last = {m_scaleX(x[first]), m_scaleY(y[first])};
+    m_pDC->MoveTo(last.x, last.y);
     const HDC hdc = m_pDC->GetSafeHdc();
     if (!PolylineMatchesLineTo(hdc))
     {
@@ -82,14 +91,11 @@ BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
     // The same pixels and final position as one LineTo a sample, in a few GDI calls: the
     // samples are mapped in chunks and each chunk continues from the current position. A point
     // equal to the one before is left out, as a zero-length LineTo sets no pixel.
-    const CAxisScale mapX(m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
-    const CAxisScale mapY(m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
     POINT points[kPolylineChunk];
-    POINT last = {mapX(x[first]), mapY(y[first])};
     int count = 0;
     for (int i = first + 1; i < end; ++i)
     {
-        const POINT p = {mapX(x[i]), mapY(y[i])};
+        const POINT p = {m_scaleX(x[i]), m_scaleY(y[i])};
         if (p.x == last.x && p.y == last.y)
             continue;
         points[count++] = p;
@@ -107,23 +113,12 @@ BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
 
 int CGrelkGraph::PlotMoveTo(double x, double y)
 {
-    m_pDC->MoveTo(MapX(x), MapY(y));
+    m_pDC->MoveTo(m_scaleX(x), m_scaleY(y));
     return 0;
 }
 
 int CGrelkGraph::PlotLineTo(double x, double y)
 {
-    m_pDC->LineTo(MapX(x), MapY(y));
+    m_pDC->LineTo(m_scaleX(x), m_scaleY(y));
     return 0;
-}
-
-int CGrelkGraph::MapX(double x) const
-{
-    return ScaleToPixel(x, m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
-}
-
-// y grows upward: the span runs from the bottom edge toward the top one.
-int CGrelkGraph::MapY(double y) const
-{
-    return ScaleToPixel(y, m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
 }

@@ -4,6 +4,7 @@
 #include "platform/CBrush.h"
 #include "platform/CDC.h"
 #include "platform/CRect.h"
+#include "plot/CAxisScale.h"
 
 // Use: construct (paints the panel), AutoScale once, Plot any number of series in that scale,
 // destroy. The surface is borrowed for the panel's life and never released or cleared by it.
@@ -11,7 +12,7 @@
 //
 // Behaviour the program's own data never reach, defined so that any caller's data are safe:
 // - Before AutoScale every range is [0, 0], a zero-width range, so points map to the middle.
-// - Zero-width ranges, NaN, infinities and far-away points map as ScaleToPixel says.
+// - Zero-width ranges, NaN, infinities and far-away points map as CAxisScale says.
 // - An empty slice (end <= first) draws nothing and leaves the scale and current position alone.
 // - A frame narrower or lower than 8 pixels gives an inverted plot area (GetPlotRect returns it
 //   as the inset makes it), which fills nothing: the border fill covers the whole frame. An
@@ -32,8 +33,7 @@ public:
     const CRect& GetPlotRect() const { return m_rcPlot; }
 
 private:
-    int MapX(double x) const;
-    int MapY(double y) const;
+    void FitScales();
 
     CDC* m_pDC;
     CRect m_rcFrame;
@@ -46,4 +46,6 @@ private:
     CBrush m_brPlot;
     COLORREF m_crFrame;
     COLORREF m_crPlot;
+    CAxisScale m_scaleX{0, 0, 0, 0}; // the one mapping of every point drawn, from the ranges
+    CAxisScale m_scaleY{0, 0, 0, 0}; // and the plot area: set at construction and by AutoScale
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes FindMinMax and ScaleToPixel for longer than the test command does: scripts/fuzz.sh
+# Fuzzes FindMinMax and CAxisScale for longer than the test command does: scripts/fuzz.sh
 # [seconds] (default 600). Builds the native sanitized fuzzer, keeps its corpus in the build folder
 # (native/fuzz/corpus), and leaves any input that breaks a property in native/fuzz/crashes; give
 # such a file to native/fuzz/plot_math_fuzzer alone to replay it.

@@ -15,6 +15,19 @@ std::unique_ptr<MemorySurface> CaptureWalk(HWND hDialog)
     surface->CopyFromScreen(hWalk);
     return surface;
 }
+
+// The texts of a message box's controls, run together.
+std::wstring BoxText(HWND hBox)
+{
+    std::wstring texts;
+    for (HWND h = GetWindow(hBox, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
+    {
+        wchar_t text[256] = {};
+        GetWindowTextW(h, text, 256);
+        texts += text;
+    }
+    return texts;
+}
 }
 
 TEST(GrelkProcess, EachWayOfClosingEndsTheProcessWithNothingLeft)
@@ -86,17 +99,27 @@ TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
     for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
         hBox = grelk.FindDialog(L"grelk_oom"); // the message box, titled with the program's name
     ASSERT_NE(hBox, nullptr);
+    EXPECT_NE(BoxText(hBox).find(L"not enough memory"), std::wstring::npos);
 
-    std::wstring texts;
-    for (HWND h = GetWindow(hBox, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-    {
-        wchar_t text[256] = {};
-        GetWindowTextW(h, text, 256);
-        texts += text;
-    }
-    EXPECT_NE(texts.find(L"not enough memory"), std::wstring::npos);
+    // Paints that arrive under the message would fail again: they must not stack a second one.
+    for (int i = 0; i < 3; ++i, Sleep(200))
+        InvalidateRect(hDialog, nullptr, FALSE);
+    EXPECT_EQ(grelk.Dialogs(L"grelk_oom").size(), 1u);
+
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
     EXPECT_EQ(grelk.WaitForExit(), 3u); // a failure, not the 0 of a normal end
     EXPECT_EQ(grelk.FindDialog(), nullptr);
     CloseHandle(hFail);
+}
+
+TEST(GrelkProcess, AFailureThatIsNoStandardExceptionEndsWithAMessageAndAFailureCode)
+{
+    GrelkProcess program(GRELK_FAULT_EXE);
+    HWND hBox = nullptr;
+    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
+        hBox = program.FindDialog(L"grelk_fault");
+    ASSERT_NE(hBox, nullptr);
+    EXPECT_NE(BoxText(hBox).find(L"unexpected error"), std::wstring::npos);
+    PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 3u);
 }

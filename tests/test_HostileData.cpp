@@ -2,7 +2,7 @@
 // case has a defined picture, and none may crash, hang or convert a double out of range.
 #include "plot/CGrelkGraph.h"
 
-#include "plot/ScaleToPixel.h"
+#include "plot/CAxisScale.h"
 #include "support/GuardedArray.h"
 #include "support/MemorySurface.h"
 

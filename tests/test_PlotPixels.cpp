@@ -3,7 +3,7 @@
 #include "plot/CGrelkGraph.h"
 
 #include "platform/CCrtRandom.h"
-#include "plot/ScaleToPixel.h"
+#include "plot/CAxisScale.h"
 #include "support/FrameWindows.h"
 #include "support/MemorySurface.h"
 

@@ -1,9 +1,8 @@
-// libFuzzer target: FindMinMax and ScaleToPixel on arbitrary doubles, slices, origins and spans,
+// libFuzzer target: FindMinMax and CAxisScale on arbitrary doubles, slices, origins and spans,
 // checked against the properties the panel relies on. Built with AddressSanitizer and
 // UndefinedBehaviorSanitizer, so a read outside the slice or an undefined conversion also fails.
 #include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
-#include "plot/ScaleToPixel.h"
 
 #include "FuzzInput.h"
 
@@ -34,7 +33,7 @@ void RequirePixel(bool holds, const char* what, double v, double lo, double hi, 
 {
     if (holds)
         return;
-    std::fprintf(stderr, "ScaleToPixel: %s\n  v=%a lo=%a hi=%a origin=%d span=%d pixel=%d\n", what, v,
+    std::fprintf(stderr, "CAxisScale: %s\n  v=%a lo=%a hi=%a origin=%d span=%d pixel=%d\n", what, v,
                  lo, hi, origin, span, pixel);
     std::abort();
 }
@@ -160,7 +159,7 @@ bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, int spa
 // Each value mapped over [lo, hi]: inside the pixel limit always; the middle for a zero-width or
 // NaN case; inside the span when it lies in the range; for a finite range, the ends exactly on
 // the edges, every value in it on its exact proportion truncated, and all of them in order.
-void CheckScaleToPixel(const std::vector<double>& values, double lo, double hi, int origin, int span)
+void CheckAxisScale(const std::vector<double>& values, double lo, double hi, int origin, int span)
 {
     const long long edgeA = ClampToLimit(origin);
     const long long edgeB = ClampToLimit(static_cast<long long>(origin) + span);
@@ -172,9 +171,7 @@ void CheckScaleToPixel(const std::vector<double>& values, double lo, double hi, 
     std::vector<std::pair<double, int>> mapped;
     for (const double v : values)
     {
-        const int p = ScaleToPixel(v, lo, hi, origin, span);
-        RequirePixel(scale(v) == p, "CAxisScale agrees with ScaleToPixel", v, lo, hi, origin, span,
-                     scale(v));
+        const int p = scale(v);
         RequirePixel(-kPixelLimit <= p && p <= kPixelLimit, "inside the pixel limit", v, lo, hi,
                      origin, span, p);
         if (std::isnan(v) || std::isnan(lo) || std::isnan(hi) || lo == hi)
@@ -226,11 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         // The panel's own use: a slice mapped over the range fitted to it stays in the span.
         const std::vector<double> slice(values.begin() + first, values.begin() + end);
-        CheckScaleToPixel(slice, lo, hi, origin, span);
+        CheckAxisScale(slice, lo, hi, origin, span);
     }
     // Any range at all, however odd, with the hostile values themselves mapped too.
     values.push_back(rawLo);
     values.push_back(rawHi);
-    CheckScaleToPixel(values, rawLo, rawHi, origin, span);
+    CheckAxisScale(values, rawLo, rawHi, origin, span);
     return 0;
 }

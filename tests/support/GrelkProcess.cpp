@@ -56,14 +56,21 @@ DWORD GrelkProcess::WaitForExit()
     return code;
 }
 
-HWND GrelkProcess::FindDialog(const wchar_t* caption) const
+std::vector<HWND> GrelkProcess::Dialogs(const wchar_t* caption) const
 {
+    std::vector<HWND> dialogs;
     for (HWND h = FindWindowW(L"#32770", caption); h != nullptr; h = FindWindowExW(nullptr, h, L"#32770", caption))
     {
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);
         if (pid == m_info.dwProcessId)
-            return h;
+            dialogs.push_back(h);
     }
-    return nullptr;
+    return dialogs;
+}
+
+HWND GrelkProcess::FindDialog(const wchar_t* caption) const
+{
+    const std::vector<HWND> dialogs = Dialogs(caption);
+    return dialogs.empty() ? nullptr : dialogs.front();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 class GrelkProcess
 {
@@ -20,6 +21,8 @@ public:
     DWORD WaitForExit();
     // The top-level dialog of this process with the given caption, if it has one.
     HWND FindDialog(const wchar_t* caption = L"Grelk") const;
+    // The top-level dialogs of this process with the given caption.
+    std::vector<HWND> Dialogs(const wchar_t* caption) const;
 
 private:
     PROCESS_INFORMATION m_info = {};

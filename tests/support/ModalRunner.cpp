@@ -15,6 +15,7 @@ thread_local Run* t_pRun = nullptr;
 thread_local HHOOK t_hAboutHook = nullptr;
 thread_local int t_aboutCount = 0;
 thread_local HWND t_aboutOwner = nullptr;
+thread_local RECT t_aboutRect = {};
 
 // Timer messages come only when no posted message waits, so whatever the body posted has been
 // handled by the next tick; only then is a dialog that is still open ended. No tick runs while
@@ -50,6 +51,7 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
         {
             ++t_aboutCount;
             t_aboutOwner = GetWindow(hWnd, GW_OWNER);
+            GetWindowRect(hWnd, &t_aboutRect);
             PostMessageW(GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
         }
     }
@@ -88,4 +90,9 @@ int AboutBoxCloser::Count() const
 HWND AboutBoxCloser::LastOwner() const
 {
     return t_aboutOwner;
+}
+
+RECT AboutBoxCloser::LastRect() const
+{
+    return t_aboutRect;
 }

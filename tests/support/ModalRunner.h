@@ -28,4 +28,5 @@ public:
 
     int Count() const;
     HWND LastOwner() const; // the owner of the last About box
+    RECT LastRect() const;  // the last About box's window rectangle as it was shown
 };

@@ -1,6 +1,4 @@
 // The data-to-pixel mapping, worked out by hand for a plot area of (4, 4, 284, 96).
-#include "plot/ScaleToPixel.h"
-
 #include "plot/CAxisScale.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +50,10 @@ const Case kCases[] = {
 };
 }
 
-TEST(ScaleToPixel, Cases)
+TEST(CAxisScale, Cases)
 {
     for (const Case& c : kCases)
     {
-        EXPECT_EQ(ScaleToPixel(c.v, c.lo, c.hi, c.origin, c.span), c.expected) << c.name;
-        EXPECT_EQ(CAxisScale(c.lo, c.hi, c.origin, c.span)(c.v), c.expected) << "CAxisScale: " << c.name;
+        EXPECT_EQ(CAxisScale(c.lo, c.hi, c.origin, c.span)(c.v), c.expected) << c.name;
     }
 }
