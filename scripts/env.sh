@@ -37,7 +37,7 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3)
+              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils)
 NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
 
 build_win() {
@@ -143,8 +143,21 @@ start_xvfb() {
     say "Xvfb on $DISPLAY"
 }
 
+# The tests' window settings (see ensure_prefix); use_desktop_prefix picks the run command's.
+GRELK_X11_DRIVER=(Managed=N)
+
+# The run command's prefix on a real desktop, beside the tests' one: there the window manager
+# manages Grelk's window (listed, raised, moved, Grelk's icon), and Decorated=N keeps the frame
+# out so that Wine draws Grelk's own caption, whose icon opens Grelk's system menu. Managed
+# windows would stall the tests ~2 s per hide or destroy, so the tests keep a prefix of their own.
+use_desktop_prefix() {
+    export WINEPREFIX=$GRELK_BUILD/wineprefix-desktop
+    GRELK_X11_DRIVER=(Decorated=N)
+}
+
 # The project's own prefix, created once:
-# - Managed=N removes a ~2 s stall on every hide or destroy of a window without a window manager;
+# - Managed=N (the tests' GRELK_X11_DRIVER) removes a ~2 s stall on every hide or destroy of a
+#   window without a window manager;
 # - a crash debugger that cannot start: a process that crashes, or stops at a sanitizer trap,
 #   would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
 #   with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29);
@@ -156,7 +169,11 @@ ensure_prefix() {
     mkdir -p "$WINEPREFIX"
     "$WINE64" wineboot -u >/dev/null 2>&1
     "$WINESERVER" -w
-    "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    local setting
+    for setting in "${GRELK_X11_DRIVER[@]}"; do
+        "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v "${setting%%=*}" /t REG_SZ /d "${setting#*=}" \
+            /f >/dev/null 2>&1
+    done
     "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
         /t REG_SZ /d grelk-no-debugger /f >/dev/null 2>&1
     "$WINESERVER" -w

@@ -10,9 +10,17 @@ build_win
 trap stop_started EXIT
 
 if [ -n "${DISPLAY:-}" ]; then
+    use_desktop_prefix
+    # Ctrl+C or a closed terminal ends the script at once; the EXIT trap then stops the prefix.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
     start_wine
-    "$WINE64" "$WIN_BUILD/Grelk.exe"
-    exit 0
+    "$WINE64" "$WIN_BUILD/Grelk.exe" &
+    grelk=$!
+    GRELK_PIDS+=($grelk)
+    status=0
+    wait "$grelk" || status=$?
+    exit "$status"
 fi
 
 start_xvfb
