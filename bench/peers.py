@@ -368,6 +368,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--matplotlib-paints", type=int, default=300)
     parser.add_argument("--gnuplot-paints", type=int, default=200)
+    parser.add_argument("--gnuplot-pipe-paints", type=int, default=50)
     parser.add_argument("--gnuplot-inputs", default="binary,pipe",
                         help="comma-separated: binary, text (data files), pipe (inline blocks)")
     parser.add_argument("--warmup", type=int, default=10)
@@ -387,7 +388,8 @@ def main():
                   bench_matplotlib(args.matplotlib_paints, args.warmup, png("peer-matplotlib.png")))
     for source in args.gnuplot_inputs.split(","):
         name = "gnuplot" if source == "binary" else "gnuplot-" + source
-        samples = bench_gnuplot(args.gnuplot_paints, args.warmup, png("peer-%s.png" % name), source)
+        paints = args.gnuplot_pipe_paints if source == "pipe" else args.gnuplot_paints
+        samples = bench_gnuplot(paints, args.warmup, png("peer-%s.png" % name), source)
         print_samples("peer.gnuplot" + ("" if source == "binary" else "." + source), "us", samples)
     for simplify in (True, False):
         for count, rates in bench_matplotlib_scaling(args.scaling_samples, simplify).items():

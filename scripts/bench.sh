@@ -17,7 +17,7 @@ cold=
 if [ "${1:-}" = --quick ]; then
     grelk_args=(--memory-paints 200 --blocks 10 --per-block 5 --scaling-samples 3)
     launch_args=(--runs 3)
-    peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --warmup 2 --scaling-samples 3 --launch-runs 2)
+    peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --gnuplot-pipe-paints 5 --warmup 2 --scaling-samples 3 --launch-runs 2)
 else
     cold=$out/cold-prefix # made for the cold start, removed after
 fi
