@@ -111,14 +111,19 @@ def main():
 
     section("Peers: the same four plots at the same sizes (per paint)")
     figure("matplotlib 3.6, Agg, canvas.draw()", "us", s.get("peer.matplotlib"))
-    figure("gnuplot 5.4, png terminal, multiplot", "us", s.get("peer.gnuplot"))
+    figure("gnuplot 5.4, png terminal, multiplot, binary data files", "us", s.get("peer.gnuplot"))
+    if "peer.gnuplot.text" in s:  # measured on request (peers.py --gnuplot-inputs)
+        figure("  gnuplot, text data files", "us", s["peer.gnuplot.text"])
+    figure("  gnuplot, inline data through its pipe (not its best)", "us", s.get("peer.gnuplot.pipe"))
     if "paint.plots" in s:
         if "peer.matplotlib" in s:
             figure("matplotlib / Grelk", "x", every_pair(s["peer.matplotlib"], s["paint.plots"]),
                    ">= 15", lambda m: m >= 15)
         if "peer.gnuplot" in s:
-            figure("gnuplot / Grelk", "x", every_pair(s["peer.gnuplot"], s["paint.plots"]),
+            figure("gnuplot (binary files) / Grelk", "x", every_pair(s["peer.gnuplot"], s["paint.plots"]),
                    ">= 50", lambda m: m >= 50)
+        if "peer.gnuplot.pipe" in s:
+            figure("  gnuplot (pipe) / Grelk", "x", every_pair(s["peer.gnuplot.pipe"], s["paint.plots"]))
 
     if "paint.plots.floor" in s:
         for peer in ("matplotlib", "gnuplot"):
@@ -140,6 +145,28 @@ def main():
         if grelk and floor:
             figure("  Plot / floor", "x", paired(grelk, floor),
                    ">= 0.5" if last else "", (lambda m: m >= 0.5) if last else None)
+        for key, label in (("simplified", "simplification on, not pixel-equivalent"),
+                           ("exact", "simplification off")):
+            peer = s.get("scaling.matplotlib.%s.%d" % (key, n))
+            if peer:
+                figure("  matplotlib Agg, %s" % label, "Mseg/s", peer)
+            if grelk and peer:
+                figure("  Plot / matplotlib, %s" % key, "x", every_pair(grelk, peer),
+                       ">= 1", lambda m: m >= 1)
+
+    section("Launch to first paint (from the start of the process)")
+    figure("Grelk.exe until its four frames show the complete paint", "ms", s.get("launch.grelk"))
+    figure("Wine's floor: one empty window, shown and painted", "ms", s.get("launch.floor"))
+    if "launch.grelk" in s and "launch.floor" in s:
+        figure("Grelk / floor", "x", paired(s["launch.grelk"], s["launch.floor"]),
+               "<= 1.25", lambda m: m <= 1.25)
+    figure("matplotlib: python3 imports it, draws, saves a PNG", "ms", s.get("launch.matplotlib"))
+    figure("gnuplot: a script, binary data files, saves a PNG", "ms", s.get("launch.gnuplot"))
+    for peer in ("matplotlib", "gnuplot"):
+        if "launch.grelk" in s and "launch." + peer in s:
+            figure("  %s / Grelk" % peer, "x", every_pair(s["launch." + peer], s["launch.grelk"]))
+    if "launch.cold" in s:  # not in a quick run
+        figure("cold start: Grelk.exe first started after a fresh prefix (once)", "ms", s["launch.cold"])
 
     section("Memory: working set over %s whole paints" % notes.get("memory.paints", "?"))
     figure("working set after the first paint", "KiB", s.get("memory.first.working_set"))
@@ -164,7 +191,7 @@ def main():
         cells = ["%10s" % "-"] * 3 if fig is None else ["%10s" % number(v) for v in fig]
         verdict = "" if met is None else ("yes" if met else "NO")
         print("%-*s  %-6s  %s  %-7s  %s" % (width, label, unit, "  ".join(cells), target, verdict))
-    for key in ("check.live_paint_runs_once", "check.floor_vs_gdi", "paint.paints"):
+    for key in ("check.live_paint_runs_once", "check.floor_vs_gdi", "paint.paints", "launch.runs"):
         if key in notes:
             print("%s: %s" % (key, notes[key]))
     if "error" in notes:

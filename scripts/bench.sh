@@ -1,31 +1,54 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the benchmarks: Grelk's paints under Wine on a
-# private Xvfb, then matplotlib and gnuplot drawing the same plots; prints one table.
-# --quick makes a short smoke run whose figures are too few to quote.
+# private Xvfb, Grelk's launch to first paint against Wine's floor (and once in a fresh prefix),
+# then matplotlib and gnuplot drawing the same plots; prints one table.
+# --quick makes a short smoke run whose figures are too few to quote, without the cold start.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 BENCH_PACKAGES=(python3-matplotlib gnuplot-nox)
 need_packages "${WIN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
+out=$GRELK_BUILD/bench
 grelk_args=()
+launch_args=()
 peer_args=()
+cold=
 if [ "${1:-}" = --quick ]; then
     grelk_args=(--memory-paints 200 --blocks 10 --per-block 5 --scaling-samples 3)
-    peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --warmup 2)
+    launch_args=(--runs 3)
+    peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --gnuplot-pipe-paints 5 --warmup 2 --scaling-samples 3 --launch-runs 2)
+else
+    cold=$out/cold-prefix # made for the cold start, removed after
 fi
 
-build_win --target grelk_bench wine_warmup
-trap stop_started EXIT
+build_win --target Grelk grelk_bench grelk_launch launch_floor wine_warmup
+# The cold prefix's wineserver, if it still runs, and the prefix itself go with the rest.
+stop_cold() {
+    [ -n "$cold" ] && [ -d "$cold" ] || return 0
+    WINEPREFIX=$cold "$WINESERVER" -k 2>/dev/null || true
+    WINEPREFIX=$cold "$WINESERVER" -w 2>/dev/null || true
+    rm -rf "$cold"
+}
+trap 'stop_cold; stop_started' EXIT
+mkdir -p "$out"
 start_xvfb
+if [ -n "$cold" ]; then
+    rm -rf "$cold"
+    (WINEPREFIX=$cold; ensure_prefix) # its wineserver has ended when this returns
+    launch_args+=(--cold-prefix "$cold" --wine "$WINE64")
+fi
 start_wine
 
-out=$GRELK_BUILD/bench
-mkdir -p "$out"
 load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
 say "Grelk under Wine"
 "$WINE64" "$WIN_BUILD/bench/grelk_bench.exe" "${grelk_args[@]}" >"$out/grelk.tsv"
+say "launch to first paint: Grelk, Wine's floor${cold:+, then the cold start}"
+"$WINE64" "$WIN_BUILD/bench/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
+    --floor "$WIN_BUILD/bench/launch_floor.exe" "${launch_args[@]}" >"$out/launch.tsv"
+stop_cold
 say "matplotlib and gnuplot"
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
 /usr/bin/python3 "$GRELK_ROOT/bench/peers.py" "${peer_args[@]}" --png-dir "$out" >"$out/peers.tsv"
-/usr/bin/python3 "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" --load-before "$load_before" "$out/grelk.tsv" "$out/peers.tsv" | tee "$out/table.txt"
+/usr/bin/python3 "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" --load-before "$load_before" \
+    "$out/grelk.tsv" "$out/launch.tsv" "$out/peers.tsv" | tee "$out/table.txt"
