@@ -88,7 +88,8 @@ void CGrelkDlg::OnPaint()
         SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
         CRect rect;
         GetClientRect(&rect);
-        const POINT at = IconPosition(rect, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
+        const POINT at =
+            IconPosition(rect, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
         dc.DrawIcon(at.x, at.y, m_hIcon);
     }
     else

@@ -8,8 +8,8 @@
 
 struct BenchOptions
 {
-    int memoryPaints = 10000;  // whole paints between the first and final memory figures
-    int paintBlocks = 200;     // paints are timed in blocks; a sample is one block's mean
+    int memoryPaints = 10000; // whole paints between the first and final memory figures
+    int paintBlocks = 200;    // paints are timed in blocks; a sample is one block's mean
     int paintsPerBlock = 10;
     int scalingSamples = 15;
 };

@@ -78,7 +78,8 @@ void DemoPaintCheck::DrawExpected()
         frame.expected.clear();
 
     MakeSineSeries(x.data(), y.data(), x2.data(), y2.data());
-    m_frames[0].expected.push_back(DrawPanel(m_frames[0].screen, x.data(), y.data(), x2.data(), y2.data()));
+    m_frames[0].expected.push_back(
+        DrawPanel(m_frames[0].screen, x.data(), y.data(), x2.data(), y2.data()));
     MakeSpiralSeries(x.data(), y.data());
     m_frames[1].expected.push_back(DrawPanel(m_frames[1].screen, x.data(), y.data()));
 

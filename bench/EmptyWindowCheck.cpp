@@ -11,7 +11,8 @@ bool EmptyWindowCheck::Complete(HWND hTopLevel)
         POINT origin = {0, 0};
         ClientToScreen(hTopLevel, &origin);
         m_screen = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-        if (!m_expected || m_expected->Width() != client.right || m_expected->Height() != client.bottom)
+        if (!m_expected || m_expected->Width() != client.right ||
+            m_expected->Height() != client.bottom)
             m_expected = std::make_unique<MemorySurface>(client.right, client.bottom, m_color);
         m_located = true;
     }

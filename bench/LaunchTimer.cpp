@@ -50,7 +50,8 @@ LaunchTimer::~LaunchTimer()
         return; // a Unix program: whoever made its prefix ends it
     if (m_hWindow != nullptr && IsWindow(m_hWindow))
         PostMessageW(m_hWindow, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(m_info.hProcess, m_hWindow != nullptr ? kExitTimeoutMs : 0) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(m_info.hProcess, m_hWindow != nullptr ? kExitTimeoutMs : 0) !=
+        WAIT_OBJECT_0)
     {
         TerminateProcess(m_info.hProcess, 99);
         WaitForSingleObject(m_info.hProcess, kExitTimeoutMs);

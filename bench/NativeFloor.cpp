@@ -35,8 +35,12 @@ void NativeFloor::Series(const RECT& plot, const Fit& fit, const double* x, cons
     // The panel's formula, origin + trunc(fraction * span), with y growing upward.
     const double xRange = fit.xMax - fit.xMin, yRange = fit.yMax - fit.yMin;
     const int xSpan = plot.right - plot.left, ySpan = plot.top - plot.bottom;
-    auto mapX = [&](double v) { return plot.left + static_cast<int>((v - fit.xMin) / xRange * xSpan); };
-    auto mapY = [&](double v) { return plot.bottom + static_cast<int>((v - fit.yMin) / yRange * ySpan); };
+    auto mapX = [&](double v) {
+        return plot.left + static_cast<int>((v - fit.xMin) / xRange * xSpan);
+    };
+    auto mapY = [&](double v) {
+        return plot.bottom + static_cast<int>((v - fit.yMin) / yRange * ySpan);
+    };
     auto inside = [](int px, int py) { return px >= 0 && px < kWidth && py >= 0 && py < kHeight; };
     int px = mapX(x[0]), py = mapY(y[0]);
     for (int i = 1; i < count; ++i)

@@ -12,7 +12,7 @@
 class NativeFloor
 {
 public:
-    static const int kWidth = 1167, kHeight = 652; // the main dialog's client area
+    static const int kWidth = 1167, kHeight = 652;  // the main dialog's client area
     static const uint32_t kFrameColor = 0x00C89664; // the panel's colours as a DIB stores them
     static const uint32_t kPlotColor = 0x004696E6;
     static const uint32_t kLineColor = 0x00000000;

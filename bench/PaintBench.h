@@ -30,7 +30,14 @@ public:
     const RECT& LargeFrameRect() const { return m_rcFrames[kLarge]; }
 
 private:
-    enum { kSine, kSpiral, kWalk, kLarge, kFrameCount };
+    enum
+    {
+        kSine,
+        kSpiral,
+        kWalk,
+        kLarge,
+        kFrameCount
+    };
 
     struct PartTimes
     {

@@ -14,7 +14,8 @@ class SampleLog
 public:
     explicit SampleLog(std::FILE* out) : m_out(out) {}
 
-    void Samples(const std::string& name, const std::string& unit, const std::vector<double>& values);
+    void Samples(const std::string& name, const std::string& unit,
+                 const std::vector<double>& values);
     void Note(const std::string& name, const std::string& text);
 
 private:

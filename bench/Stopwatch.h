@@ -15,7 +15,10 @@ public:
     }
 
     void Restart() { m_start = Now(); }
-    double Microseconds() const { return static_cast<double>(Now() - m_start) * m_microsecondsPerTick; }
+    double Microseconds() const
+    {
+        return static_cast<double>(Now() - m_start) * m_microsecondsPerTick;
+    }
 
 private:
     static LONGLONG Now()

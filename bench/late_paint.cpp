@@ -72,7 +72,8 @@ LRESULT CALLBACK LateProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         KillTimer(hWnd, kLateTimer);
         g_late = true;
-        RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(hWnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return 0;
     }
     if (message == WM_PAINT)
@@ -104,17 +105,18 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR pCmdLine, int nShowCmd
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     RECT rect = {0, 0, 1167, 652};
     AdjustWindowRect(&rect, style, FALSE);
-    const HWND hWnd = CreateWindowW(wc.lpszClassName, L"late paint", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                    hInstance, nullptr);
+    const HWND hWnd = CreateWindowW(wc.lpszClassName, L"late paint", style, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
+                                    nullptr, nullptr, hInstance, nullptr);
     for (int i = 0; i < 4; ++i)
     {
         const FramePlace& f = kFrames[i];
-        g_frames[i].Attach(CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, f.x, f.y,
-                                         f.width, f.height, hWnd,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(f.id)), hInstance, nullptr));
+        g_frames[i].Attach(CreateWindowW(
+            L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, f.x, f.y, f.width, f.height,
+            hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(f.id)), hInstance, nullptr));
     }
-    g_hidden.Attach(CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, 702, 566, hWnd, nullptr, hInstance, nullptr));
+    g_hidden.Attach(
+        CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, 702, 566, hWnd, nullptr, hInstance, nullptr));
 
     g_early = pCmdLine;
     ShowWindow(hWnd, nShowCmd);

@@ -18,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShowCmd)
     wc.lpfnWndProc = FloorProc;
     wc.hInstance = hInstance;
     wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    wc.hbrBackground = CreateSolidBrush(kFloorWindowColor); // deleted with the class
+    wc.hbrBackground = CreateSolidBrush(kFloorWindowColor);     // deleted with the class
     wc.lpszClassName = L"GrelkLaunchFloor";
     RegisterClassW(&wc);
 
@@ -26,8 +26,8 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShowCmd)
     RECT rect = {0, 0, kFloorWindowWidth, kFloorWindowHeight};
     AdjustWindowRect(&rect, style, FALSE);
     const HWND hWnd = CreateWindowW(wc.lpszClassName, L"Floor", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                    hInstance, nullptr);
+                                    rect.right - rect.left, rect.bottom - rect.top, nullptr,
+                                    nullptr, hInstance, nullptr);
     ShowWindow(hWnd, nShowCmd);
     UpdateWindow(hWnd);
 

@@ -67,7 +67,8 @@ int wmain(int argc, wchar_t** argv)
         else
             runs = 0;
     }
-    if (grelk.empty() || floor.empty() || runs <= 0 || argc % 2 == 0 || coldPrefix.empty() != wine.empty())
+    if (grelk.empty() || floor.empty() || runs <= 0 || argc % 2 == 0 ||
+        coldPrefix.empty() != wine.empty())
     {
         std::fwprintf(stderr, L"usage: grelk_launch --grelk PATH --floor PATH [--runs N] "
                               L"[--cold-prefix PATH --wine PATH]\n");
@@ -94,8 +95,8 @@ int wmain(int argc, wchar_t** argv)
 
         if (!coldPrefix.empty())
         {
-            const std::wstring command = L"Z:\\bin\\sh -c \"exec env WINEPREFIX='" + coldPrefix + L"' '" +
-                                         wine + L"' '" + grelk + L"' >/dev/null\"";
+            const std::wstring command = L"Z:\\bin\\sh -c \"exec env WINEPREFIX='" + coldPrefix +
+                                         L"' '" + wine + L"' '" + grelk + L"' >/dev/null\"";
             log.Samples("launch.cold", "ms", {TimeLaunch(command, demo, kColdTimeoutMs)});
         }
     }

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cwchar>
 
-
 // Options: --memory-paints N, --blocks N, --per-block N, --scaling-samples N (small values
 // make a quick smoke run).
 int wmain(int argc, wchar_t** argv)
 {
     BenchOptions options;
-    struct { const wchar_t* name; int* value; } const flags[] = {
+    struct
+    {
+        const wchar_t* name;
+        int* value;
+    } const flags[] = {
         {L"--memory-paints", &options.memoryPaints},
         {L"--blocks", &options.paintBlocks},
         {L"--per-block", &options.paintsPerBlock},

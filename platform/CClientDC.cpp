@@ -3,8 +3,7 @@
 
 #include "platform/CWnd.h"
 
-CClientDC::CClientDC(CWnd* pWnd)
-    : CDC(::GetDC(pWnd->GetSafeHwnd())), m_hWnd(pWnd->GetSafeHwnd())
+CClientDC::CClientDC(CWnd* pWnd) : CDC(::GetDC(pWnd->GetSafeHwnd())), m_hWnd(pWnd->GetSafeHwnd())
 {
 }
 

@@ -62,8 +62,9 @@ void CDialog::CenterWindow()
 
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoW(::MonitorFromWindow(hOwner != nullptr ? hOwner : m_hWnd, MONITOR_DEFAULTTONEAREST),
-                      &monitor);
+    ::GetMonitorInfoW(
+        ::MonitorFromWindow(hOwner != nullptr ? hOwner : m_hWnd, MONITOR_DEFAULTTONEAREST),
+        &monitor);
     const RECT& work = monitor.rcWork;
     RECT area = work;
     if (hOwner != nullptr)
@@ -71,8 +72,10 @@ void CDialog::CenterWindow()
 
     RECT rect;
     ::GetWindowRect(m_hWnd, &rect);
-    const int x = CentredStart(area.left, area.right, rect.right - rect.left, work.left, work.right);
-    const int y = CentredStart(area.top, area.bottom, rect.bottom - rect.top, work.top, work.bottom);
+    const int x =
+        CentredStart(area.left, area.right, rect.right - rect.left, work.left, work.right);
+    const int y =
+        CentredStart(area.top, area.bottom, rect.bottom - rect.top, work.top, work.bottom);
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -131,7 +134,8 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     bool handled = OnWndMsg(message, wParam, lParam, &result);
     if (!handled && message == WM_COMMAND && AfxGetApp() != nullptr)
-        handled = AfxGetApp()->OnWndMsg(message, wParam, lParam, &result); // unhandled commands go to the application
+        // Commands that the dialog leaves go to the application.
+        handled = AfxGetApp()->OnWndMsg(message, wParam, lParam, &result);
     if (!handled)
         return FALSE; // the system's default dialog handling
 

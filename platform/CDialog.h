@@ -24,7 +24,8 @@ public:
     void AttachControl(int nIDC, CWnd& rControl);
 
 protected:
-    virtual BOOL OnInitDialog(); // exchanges data into the controls; TRUE leaves the focus to the system
+    // Exchanges data into the controls; TRUE leaves the focus to the system.
+    virtual BOOL OnInitDialog();
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();     // IDOK, also Enter: exchange data, end with IDOK
     virtual void OnCancel(); // IDCANCEL, also Esc and Close: end with IDCANCEL

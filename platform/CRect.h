@@ -22,6 +22,7 @@ public:
 
     bool operator==(const CRect& other) const
     {
-        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+        return left == other.left && top == other.top && right == other.right &&
+               bottom == other.bottom;
     }
 };

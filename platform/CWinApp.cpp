@@ -21,7 +21,8 @@ std::wstring ModuleBaseName()
 }
 
 CWinApp::CWinApp(LPCWSTR pszAppName)
-    : m_hInstance(::GetModuleHandleW(nullptr)), m_appName(pszAppName ? pszAppName : ModuleBaseName())
+    : m_hInstance(::GetModuleHandleW(nullptr)),
+      m_appName(pszAppName ? pszAppName : ModuleBaseName())
 {
     if (AppSlot() == nullptr)
         AppSlot() = this;

@@ -44,7 +44,9 @@ private:
 CWinApp* AfxGetApp();
 
 // The program hosts no ActiveX controls, so enabling control containment has nothing to do.
-inline void AfxEnableControlContainer() {}
+inline void AfxEnableControlContainer()
+{
+}
 
 // Shows a fatal error and ends the process with exit code 3; never returns. While the message
 // is up, the program's dialogs leave every message to the system (AfxIsAborting), so that what

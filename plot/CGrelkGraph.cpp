@@ -6,10 +6,10 @@
 
 namespace
 {
-const int kInset = 4;                   // border width between frame and plot area
+const int kInset = 4;                    // border width between frame and plot area
 const COLORREF kFrameColor = 0x006496C8; // red 200, green 150, blue 100: light brown
 const COLORREF kPlotColor = 0x00E69646;  // red 70, green 150, blue 230: mid blue
-const int kPolylineChunk = 1024;        // points mapped per PolylineTo call
+const int kPolylineChunk = 1024;         // points mapped per PolylineTo call
 
 // Whether a polyline sets exactly the pixels of one LineTo per segment: true for a solid
 // cosmetic pen one pixel wide copied onto the surface. A wider or styled pen joins its segments

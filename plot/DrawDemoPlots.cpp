@@ -12,8 +12,8 @@ namespace
 {
 // Paints a panel over the frame's whole client area, fits it to (x, y) and draws (x, y), then
 // (x2, y2) in the same scale when given. The frame's surface is held only for this call.
-void PlotInFrame(CWnd& frame, const double* x, const double* y,
-                 const double* x2 = nullptr, const double* y2 = nullptr)
+void PlotInFrame(CWnd& frame, const double* x, const double* y, const double* x2 = nullptr,
+                 const double* y2 = nullptr)
 {
     CClientDC dc(&frame);
     CRect rect;

@@ -12,7 +12,11 @@ TEST(CCrtRandom, FirstValuesFromSeedOneMatchTheRuntime)
 
 TEST(CCrtRandom, StateWrapsModulo2To32AndEachValueIsBits16To30)
 {
-    struct { unsigned seed; int first; } const cases[] = {
+    struct
+    {
+        unsigned seed;
+        int first;
+    } const cases[] = {
         // -1 mod 2^32: -214013 + 2531011 = 2316998 = 0x00235AC6, bits 16..30 = 0x23.
         {0xFFFFFFFFu, 0x23},
         // 0x80000000 * 214013 (odd) = 0x80000000 mod 2^32; + 2531011 = 0x80269EC3: bit 31 is set

@@ -31,9 +31,11 @@ RECT WorkArea(HWND hWnd)
 void ExpectCentredIn(const RECT& inner, const RECT& outer)
 {
     EXPECT_LE(std::abs((inner.left + inner.right) - (outer.left + outer.right)), 1)
-        << "x: " << inner.left << ".." << inner.right << " in " << outer.left << ".." << outer.right;
+        << "x: " << inner.left << ".." << inner.right << " in " << outer.left << ".."
+        << outer.right;
     EXPECT_LE(std::abs((inner.top + inner.bottom) - (outer.top + outer.bottom)), 1)
-        << "y: " << inner.top << ".." << inner.bottom << " in " << outer.top << ".." << outer.bottom;
+        << "y: " << inner.top << ".." << inner.bottom << " in " << outer.top << ".."
+        << outer.bottom;
 }
 
 // The About box's template, shown with a parent of the test's choosing.
@@ -87,9 +89,9 @@ class OwnerWindow : public CWnd
 public:
     OwnerWindow(const RECT& rect, bool visible)
     {
-        m_hWnd = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | (visible ? WS_VISIBLE : 0), rect.left,
-                                 rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                 nullptr, nullptr);
+        m_hWnd = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | (visible ? WS_VISIBLE : 0),
+                                 rect.left, rect.top, rect.right - rect.left,
+                                 rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
     }
     ~OwnerWindow() override { DestroyWindow(m_hWnd); }
 };
@@ -98,7 +100,8 @@ public:
 TEST(CDialogPlacement, TheMainDialogOpensCentredOnTheWorkArea)
 {
     CGrelkDlg dlg;
-    ModalRunner::Run(dlg, [](HWND hDialog) { ExpectCentredIn(WindowRect(hDialog), WorkArea(hDialog)); });
+    ModalRunner::Run(dlg,
+                     [](HWND hDialog) { ExpectCentredIn(WindowRect(hDialog), WorkArea(hDialog)); });
 }
 
 TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
@@ -126,7 +129,13 @@ TEST(CDialogPlacement, ADialogMovedInOnInitDialogStaysWhereItWasMoved)
 TEST(CDialogPlacement, AnOwnedDialogIsCentredOverItsOwnerWithinTheWorkArea)
 {
     const RECT work = WorkArea(GetDesktopWindow());
-    enum Expect { kOverOwner, kOnWorkArea, kRightBottomEdges, kLeftTopEdges };
+    enum Expect
+    {
+        kOverOwner,
+        kOnWorkArea,
+        kRightBottomEdges,
+        kLeftTopEdges
+    };
     const struct
     {
         const char* name;
@@ -134,11 +143,21 @@ TEST(CDialogPlacement, AnOwnedDialogIsCentredOverItsOwnerWithinTheWorkArea)
         bool visible;
         Expect expect;
     } cases[] = {
-        {"owner in the middle", {work.left + 300, work.top + 200, work.left + 1100, work.top + 900}, true, kOverOwner},
-        {"hidden owner", {work.left + 10, work.top + 10, work.left + 300, work.top + 200}, false, kOnWorkArea},
-        {"owner at the bottom right", {work.right - 150, work.bottom - 100, work.right + 150, work.bottom + 100},
-         true, kRightBottomEdges},
-        {"owner at the top left", {work.left - 150, work.top - 100, work.left + 150, work.top + 100}, true,
+        {"owner in the middle",
+         {work.left + 300, work.top + 200, work.left + 1100, work.top + 900},
+         true,
+         kOverOwner},
+        {"hidden owner",
+         {work.left + 10, work.top + 10, work.left + 300, work.top + 200},
+         false,
+         kOnWorkArea},
+        {"owner at the bottom right",
+         {work.right - 150, work.bottom - 100, work.right + 150, work.bottom + 100},
+         true,
+         kRightBottomEdges},
+        {"owner at the top left",
+         {work.left - 150, work.top - 100, work.left + 150, work.top + 100},
+         true,
          kLeftTopEdges},
     };
     for (const auto& c : cases)
@@ -175,7 +194,8 @@ TEST(CDialogMessages, AHandlerThatDeclinesLeavesTheMessageToTheDialogManager)
         CDecliningDlg dlg;
         dlg.m_decline = decline;
         LRESULT answer = -1;
-        ModalRunner::Run(dlg, [&](HWND hDialog) { answer = SendMessageW(hDialog, DM_GETDEFID, 0, 0); });
+        ModalRunner::Run(dlg,
+                         [&](HWND hDialog) { answer = SendMessageW(hDialog, DM_GETDEFID, 0, 0); });
         EXPECT_EQ(answer, decline ? MAKELONG(IDOK, DC_HASDEFID) : 0) << "declined: " << decline;
     }
 }

@@ -80,13 +80,16 @@ void ExpectControls(HWND hDialog, const std::vector<TemplateControl>& controls)
         }
         const DWORD style = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
         EXPECT_EQ(style & ~WS_BORDER, control.style & ~WS_BORDER);
-        EXPECT_EQ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, (control.style & WS_BORDER) != 0);
+        EXPECT_EQ((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0,
+                  (control.style & WS_BORDER) != 0);
         // The dialog manager converts x, y, cx and cy each on its own, not the corners.
         RECT pixels = control.units;
         MapDialogRect(hDialog, &pixels);
-        const RECT expected = {pixels.left, pixels.top, pixels.left + pixels.right, pixels.top + pixels.bottom};
+        const RECT expected = {pixels.left, pixels.top, pixels.left + pixels.right,
+                               pixels.top + pixels.bottom};
         // A static drawn as an icon takes the icon's own size; only its corner is the template's.
-        const bool isIcon = control.className == std::wstring(L"Static") && (control.style & SS_TYPEMASK) == SS_ICON;
+        const bool isIcon = control.className == std::wstring(L"Static") &&
+                            (control.style & SS_TYPEMASK) == SS_ICON;
         const RECT actual = RectInParent(h);
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
@@ -125,7 +128,11 @@ std::unique_ptr<MemorySurface> CaptureFrame(HWND hDialog, int id)
 class IconEraseCounter
 {
 public:
-    IconEraseCounter() { s_count = 0; m_hHook = SetWindowsHookExW(WH_CALLWNDPROC, OnCall, nullptr, GetCurrentThreadId()); }
+    IconEraseCounter()
+    {
+        s_count = 0;
+        m_hHook = SetWindowsHookExW(WH_CALLWNDPROC, OnCall, nullptr, GetCurrentThreadId());
+    }
     ~IconEraseCounter() { UnhookWindowsHookEx(m_hHook); }
     int Count() const { return s_count; }
 
@@ -173,15 +180,19 @@ TEST_F(MainDialog, ControlsMatchTheTemplateInOrder)
 {
     Run([](HWND h) {
         ExpectControls(h, {
-            {IDOK, L"Button", L"OK", {696, 6, 72, 12}, 0x50010001},
-            {IDCANCEL, L"Button", L"Cancel", {618, 6, 74, 12}, 0x50010000},
-            {-1, L"Static", nullptr, {6, 6, 228, 12}, 0x50820200},
-            {IDC_FRAME_SINE, L"Static", L"", {480, 42, 288, 108}, 0x50000012},
-            {IDC_FRAME_SPIRAL, L"Static", L"", {480, 156, 288, 114}, 0x50000012},
-            {IDC_FRAME_WALK, L"Static", L"", {480, 276, 288, 114}, 0x50000012},
-            {-1, L"Static", L"  Exersize 51, CGrelkGraph - Graphics Class", {240, 6, 300, 12}, 0x50820200},
-            {IDC_FRAME_WALK_LARGE, L"Static", L"", {6, 42, 468, 348}, 0x50000012},
-        });
+                              {IDOK, L"Button", L"OK", {696, 6, 72, 12}, 0x50010001},
+                              {IDCANCEL, L"Button", L"Cancel", {618, 6, 74, 12}, 0x50010000},
+                              {-1, L"Static", nullptr, {6, 6, 228, 12}, 0x50820200},
+                              {IDC_FRAME_SINE, L"Static", L"", {480, 42, 288, 108}, 0x50000012},
+                              {IDC_FRAME_SPIRAL, L"Static", L"", {480, 156, 288, 114}, 0x50000012},
+                              {IDC_FRAME_WALK, L"Static", L"", {480, 276, 288, 114}, 0x50000012},
+                              {-1,
+                               L"Static",
+                               L"  Exersize 51, CGrelkGraph - Graphics Class",
+                               {240, 6, 300, 12},
+                               0x50820200},
+                              {IDC_FRAME_WALK_LARGE, L"Static", L"", {6, 42, 468, 348}, 0x50000012},
+                          });
         EXPECT_NE(Text(GetWindow(GetDlgItem(h, IDCANCEL), GW_HWNDNEXT)), L"");
     });
 }
@@ -195,7 +206,11 @@ TEST_F(MainDialog, LayoutInPixelsWithTahomasSixByThirteenUnits)
         GetClientRect(h, &client);
         EXPECT_EQ(client.right, 1167);
         EXPECT_EQ(client.bottom, 652);
-        struct { int id; RECT pixels; } const frames[] = {
+        struct
+        {
+            int id;
+            RECT pixels;
+        } const frames[] = {
             {IDC_FRAME_SINE, {720, 68, 1152, 244}},
             {IDC_FRAME_SPIRAL, {720, 254, 1152, 439}},
             {IDC_FRAME_WALK, {720, 449, 1152, 634}},
@@ -218,7 +233,8 @@ TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnc
         EXPECT_EQ(CrtRand(), StreamValueAfter(2000));
         EXPECT_EQ(FramesNotWhollyPainted(h), "");
         using namespace DemoPixels;
-        const auto walk = CaptureFrame(h, IDC_FRAME_WALK), large = CaptureFrame(h, IDC_FRAME_WALK_LARGE);
+        const auto walk = CaptureFrame(h, IDC_FRAME_WALK),
+                   large = CaptureFrame(h, IDC_FRAME_WALK_LARGE);
         EXPECT_EQ(walk->Count(kBlack, kFirstWalkSmall.pixels), kFirstWalkSmall.count);
         EXPECT_EQ(large->Count(kBlack, kFirstWalkLarge.pixels), kFirstWalkLarge.count);
         auto sine = CaptureFrame(h, IDC_FRAME_SINE);
@@ -246,7 +262,11 @@ TEST_F(MainDialog, WhileMinimizedAPaintDrawsOnlyTheIcon)
 
 TEST(CGrelkDlgIcon, PositionIsCentredWithTruncatingDivision)
 {
-    struct { int width, height; LONG x, y; } const cases[] = {
+    struct
+    {
+        int width, height;
+        LONG x, y;
+    } const cases[] = {
         {36, 36, 2, 2}, {35, 35, 2, 2}, {30, 30, 0, 0}, {29, 100, -1, 34}, {1167, 652, 568, 310},
     };
     for (const auto& c : cases)
@@ -319,7 +339,8 @@ TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
         {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
         {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
         {"OK button", [](HWND h) { PostMessageW(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, IDOK},
-        {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
+        {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); },
+         IDCANCEL},
         {"Close", [](HWND h) { PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
         // Help leaves the dialog open, handled by the application's route (which has no help to show).
         {"Help command",
@@ -344,11 +365,11 @@ TEST(CAboutDlg, ControlsMatchTheTemplate)
     const INT_PTR result = ModalRunner::Run(about, [](HWND h) {
         EXPECT_EQ(Text(h), L"About Grelk");
         ExpectControls(h, {
-            {-1, L"Static", nullptr, {11, 17, 20, 20}, 0x50000003},
-            {-1, L"Static", L"Grelk Version 1.0", {40, 10, 119, 8}, 0x50020080},
-            {-1, L"Static", nullptr, {40, 25, 119, 8}, 0x50020000},
-            {IDOK, L"Button", L"OK", {178, 7, 50, 16}, 0x50030001},
-        });
+                              {-1, L"Static", nullptr, {11, 17, 20, 20}, 0x50000003},
+                              {-1, L"Static", L"Grelk Version 1.0", {40, 10, 119, 8}, 0x50020080},
+                              {-1, L"Static", nullptr, {40, 25, 119, 8}, 0x50020000},
+                              {IDOK, L"Button", L"OK", {178, 7, 50, 16}, 0x50030001},
+                          });
         EXPECT_NE(SendMessageW(GetWindow(h, GW_CHILD), STM_GETICON, 0, 0), 0);
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
     });

@@ -15,8 +15,18 @@ struct Series
     std::vector<double> x = std::vector<double>(kDemoSamples);
     std::vector<double> y = std::vector<double>(kDemoSamples);
 
-    double Min(const std::vector<double>& v) const { double lo, hi; FindMinMax(&lo, &hi, v.data(), 0, kDemoSamples); return lo; }
-    double Max(const std::vector<double>& v) const { double lo, hi; FindMinMax(&lo, &hi, v.data(), 0, kDemoSamples); return hi; }
+    double Min(const std::vector<double>& v) const
+    {
+        double lo, hi;
+        FindMinMax(&lo, &hi, v.data(), 0, kDemoSamples);
+        return lo;
+    }
+    double Max(const std::vector<double>& v) const
+    {
+        double lo, hi;
+        FindMinMax(&lo, &hi, v.data(), 0, kDemoSamples);
+        return hi;
+    }
 };
 
 struct Point

@@ -41,7 +41,8 @@ TEST_F(DrawDemoPlotsTest, EveryFrameIsPaintedCompletelyInBothColours)
         // bottom, the border column x = w - 4 and row y = h - 4; the rest of the border is plain.
         const int plotPixels = (w - 8) * (h - 8);
         const int plain = s->Count(kFrame, {0, 0, w, 4}) + s->Count(kFrame, {0, h - 3, w, h}) +
-                          s->Count(kFrame, {0, 4, 4, h - 4}) + s->Count(kFrame, {w - 3, 4, w, h - 4});
+                          s->Count(kFrame, {0, 4, 4, h - 4}) +
+                          s->Count(kFrame, {w - 3, 4, w, h - 4});
         EXPECT_EQ(plain, w * 4 + w * 3 + 4 * (h - 8) + 3 * (h - 8)) << w << "x" << h;
         const int blue = s->Count(kPlot, plot), black = s->Count(kBlack, plot);
         EXPECT_EQ(blue + black, plotPixels) << w << "x" << h;
@@ -63,7 +64,8 @@ TEST_F(DrawDemoPlotsTest, CurvesStartWhereTheScaleSaysByHand)
     EXPECT_EQ(sine->Pixel(kSineStart.x, kSineStart.y), kBlack);
     EXPECT_EQ(sine->Pixel(kCosineStart.x, kCosineStart.y), kBlack);
     // Spiral frame 432 x 185, plot area (4, 4, 428, 181): y in [-0.92774, 0.97531].
-    EXPECT_EQ(spiral->Pixel(428, 95), kBlack); // (1, 0): x max on the right edge, 181 - trunc(86.29)
+    // (1, 0): x max on the right edge, y 181 - trunc(86.29).
+    EXPECT_EQ(spiral->Pixel(428, 95), kBlack);
     EXPECT_EQ(walk->Count(kBlack, kFirstWalkSmall.pixels), kFirstWalkSmall.count);
     EXPECT_EQ(large->Count(kBlack, kFirstWalkLarge.pixels), kFirstWalkLarge.count);
 }

@@ -27,7 +27,8 @@ const long long kDefaultSeconds = 60;  // per seed: a cap the default events sta
 unsigned long long SeedFrom(const std::string& word)
 {
     if (word == "time")
-        return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()) %
+        return static_cast<unsigned long long>(
+                   std::chrono::system_clock::now().time_since_epoch().count()) %
                1000000000ull;
     return std::stoull(word);
 }
@@ -55,7 +56,8 @@ std::string VisibleWindowsOfThisProcess()
                 char text[64] = {}, name[64] = {};
                 GetWindowTextA(hWnd, text, 64);
                 GetClassNameA(hWnd, name, 64);
-                *reinterpret_cast<std::string*>(lParam) += std::string(name) + " \"" + text + "\"; ";
+                *reinterpret_cast<std::string*>(lParam) +=
+                    std::string(name) + " \"" + text + "\"; ";
             }
             return TRUE;
         },
@@ -73,7 +75,8 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
     if (seeds.empty())
         seeds = {"1", "2", "3"};
     const long long maxEvents = SoakSettings::Number("GRELK_STORM_EVENTS", kDefaultEvents);
-    const double maxSeconds = static_cast<double>(SoakSettings::Number("GRELK_STORM_SECONDS", kDefaultSeconds));
+    const double maxSeconds =
+        static_cast<double>(SoakSettings::Number("GRELK_STORM_SECONDS", kDefaultSeconds));
 
     CGrelkApp app;
     for (const std::string& word : seeds)
@@ -110,18 +113,21 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
             {
                 storm.Step();
                 ++events;
-                seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             }
             storm.Settle();
             const Footprint after = Footprint::Now(); // before anything here can allocate
             const std::string framesNotRedrawn = FramesNotRedrawn(h);
-            const long long shown = paints.Shown() - shownBefore, minimized = paints.Minimized() - minimizedBefore;
+            const long long shown = paints.Shown() - shownBefore,
+                            minimized = paints.Minimized() - minimizedBefore;
             const long long walks = WalkCount::Since(4 * shown + 10);
 
-            std::printf("storm: seed %llu: %lld events in %.1f s (%s); paints %lld shown, %lld minimized; "
-                        "walks %lld; %s\n",
-                        seed, events, seconds, storm.Counts().c_str(), shown, minimized, walks,
-                        Footprint::Change(before, after).c_str());
+            std::printf(
+                "storm: seed %llu: %lld events in %.1f s (%s); paints %lld shown, %lld minimized; "
+                "walks %lld; %s\n",
+                seed, events, seconds, storm.Counts().c_str(), shown, minimized, walks,
+                Footprint::Change(before, after).c_str());
             std::fflush(stdout);
 
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(events) +
@@ -137,7 +143,8 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
             expected = storm.PressEnterOrEsc(&keyName);
         });
 
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(events) + " events, then " + keyName);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(events) +
+                     " events, then " + keyName);
         EXPECT_EQ(result, expected);
         EXPECT_FALSE(IsWindow(hDialog));
         EXPECT_EQ(VisibleWindowsOfThisProcess(), "") << "visible windows left behind";

@@ -74,8 +74,8 @@ TEST(GrelkProcess, ARunStoresNothingUnderTheSettingsRoot)
         EXPECT_EQ(grelk.WaitForExit(), 0u);
     }
     HKEY hKey = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications", 0,
-                            KEY_READ, &hKey),
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications",
+                            0, KEY_READ, &hKey),
               ERROR_FILE_NOT_FOUND);
 }
 

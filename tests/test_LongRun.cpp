@@ -50,9 +50,9 @@ struct Phase
     const char* variable; // the environment variable that sets the count
     long long bounded;    // the count without it (the test command)
     void (*step)(HWND);
-    int shownPaints;      // paints of the shown dialog per step, or -1 where Wine decides
-    int minimizedPaints;  // paints while minimized per step
-    int aboutBoxes;       // About boxes per step
+    int shownPaints;     // paints of the shown dialog per step, or -1 where Wine decides
+    int minimizedPaints; // paints while minimized per step
+    int aboutBoxes;      // About boxes per step
     // The first About box of a process leaves two regions of Wine's and 16 heap bytes for good
     // (as a plain DialogBox of the same template does, with none of our code involved); they
     // stay so however many boxes and dialogs follow. The baseline is then taken after it.
@@ -103,16 +103,19 @@ TEST_P(LongRun, LeavesNothingBehindAndDrawsOneWalkPerShownPaint)
         const auto start = std::chrono::steady_clock::now();
         for (; done < steps; ++done)
             phase.step(h);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const Footprint after = Footprint::Now(); // before any assertion can allocate
-        const long long shown = paints.Shown() - shownBefore, minimized = paints.Minimized() - minimizedBefore;
+        const long long shown = paints.Shown() - shownBefore,
+                        minimized = paints.Minimized() - minimizedBefore;
         const long long walks = WalkCount::Since(4 * shown + 10);
         const long long counted = steps - (phase.baselineAfterFirstStep ? 1 : 0);
 
-        std::printf("soak: %s: %lld steps in %.1f s; paints %lld shown, %lld minimized; walks %lld; "
-                    "About boxes %d; %s\n",
-                    phase.name, steps, seconds, shown, minimized, walks, closer.Count(),
-                    Footprint::Change(before, after).c_str());
+        std::printf(
+            "soak: %s: %lld steps in %.1f s; paints %lld shown, %lld minimized; walks %lld; "
+            "About boxes %d; %s\n",
+            phase.name, steps, seconds, shown, minimized, walks, closer.Count(),
+            Footprint::Change(before, after).c_str());
         std::fflush(stdout);
 
         EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "GDI objects";
@@ -131,4 +134,6 @@ TEST_P(LongRun, LeavesNothingBehindAndDrawsOneWalkPerShownPaint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Soak, LongRun, ::testing::ValuesIn(kPhases),
-                         [](const ::testing::TestParamInfo<Phase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Phase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -75,7 +75,11 @@ Series Wild()
             {0, 1, 0, 1, 0.5, 1e300, 0, 0.5, kNaN, 0.5, -kInf, 1, -3e9, 0, 1, 1}};
 }
 
-enum class Way { Plot, PointByPoint };
+enum class Way
+{
+    Plot,
+    PointByPoint
+};
 
 // A panel on `frame`, fitted to `fit`, with samples first..end-1 of `s` drawn one way or the
 // other; returns the surface's final current position.
@@ -185,7 +189,11 @@ TEST(PlotPixels, SameAsOneLineToPerSampleOnAMemorySurface)
 TEST(PlotPixels, SameAsOneLineToPerSampleWithOtherPensAndModes)
 {
     const Case walk = Cases()[1];
-    struct { const char* name; int style, width, rop2; } const pens[] = {
+    struct
+    {
+        const char* name;
+        int style, width, rop2;
+    } const pens[] = {
         {"wide pen", PS_SOLID, 5, R2_COPYPEN},
         {"dashed pen", PS_DASH, 1, R2_COPYPEN},
         {"XOR over a walk that crosses itself", PS_SOLID, 1, R2_XORPEN},
@@ -209,13 +217,19 @@ TEST(PlotPixels, SameAsOneLineToPerSampleWithOtherPensAndModes)
 // not one in device pixels.
 TEST(PlotPixels, SameAsOneLineToPerSampleUnderTransforms)
 {
-    struct { const char* name; std::function<void(HDC)> setUp; } const spaces[] = {
-        {"rotated by a world transform", [](HDC hdc) {
+    struct
+    {
+        const char* name;
+        std::function<void(HDC)> setUp;
+    } const spaces[] = {
+        {"rotated by a world transform",
+         [](HDC hdc) {
              SetGraphicsMode(hdc, GM_ADVANCED);
              const XFORM turn = {0.866f, 0.5f, -0.5f, 0.866f, 150, -60};
              SetWorldTransform(hdc, &turn);
          }},
-        {"stretched by an anisotropic mapping", [](HDC hdc) {
+        {"stretched by an anisotropic mapping",
+         [](HDC hdc) {
              SetMapMode(hdc, MM_ANISOTROPIC);
              SetWindowExtEx(hdc, 3, 3, nullptr);
              SetViewportExtEx(hdc, 2, 3, nullptr);

@@ -22,6 +22,8 @@ public:
 
     double Double()
     {
+        // One line for each kind of value.
+        // clang-format off
         static const double kSpecial[] = {
             0.0, -0.0, 1.0, -1.0, 0.5, 3.0,
             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
@@ -30,6 +32,7 @@ public:
             std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
             134217727.0, 2147483648.0, -2147483649.0, 4294967296.0, 9007199254740993.0, 1e300,
         };
+        // clang-format on
         const uint8_t pick = Byte();
         if (pick < sizeof(kSpecial) / sizeof(kSpecial[0]))
             return kSpecial[pick];
@@ -48,7 +51,8 @@ public:
     }
 
 private:
-    template <typename T> T Raw()
+    template <typename T>
+    T Raw()
     {
         unsigned char bytes[sizeof(T)] = {};
         for (unsigned char& b : bytes)

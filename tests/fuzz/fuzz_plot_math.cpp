@@ -93,7 +93,8 @@ void PickSlice(int n, int a, int b, int* pFirst, int* pEnd)
 }
 
 // Returns whether the slice holds a finite sample, having checked the result either way.
-bool CheckFindMinMax(const std::vector<double>& values, int first, int end, double* pLo, double* pHi)
+bool CheckFindMinMax(const std::vector<double>& values, int first, int end, double* pLo,
+                     double* pHi)
 {
     const double kUntouched = 12345.678;
     const PoisonedSlice slice(values, first, end);
@@ -102,8 +103,8 @@ bool CheckFindMinMax(const std::vector<double>& values, int first, int end, doub
     RequireMinMax(result == TRUE, "returns TRUE", first, end, lo, hi);
     if (end <= first)
     {
-        RequireMinMax(lo == kUntouched && hi == kUntouched, "an empty slice leaves the outputs alone",
-                      first, end, lo, hi);
+        RequireMinMax(lo == kUntouched && hi == kUntouched,
+                      "an empty slice leaves the outputs alone", first, end, lo, hi);
         return false;
     }
 
@@ -116,16 +117,17 @@ bool CheckFindMinMax(const std::vector<double>& values, int first, int end, doub
         anyFinite = true;
         loFound |= v == lo;
         hiFound |= v == hi;
-        RequireMinMax(lo <= v && v <= hi, "every finite sample lies in [min, max]", first, end, lo, hi);
+        RequireMinMax(lo <= v && v <= hi, "every finite sample lies in [min, max]", first, end, lo,
+                      hi);
     }
     if (!anyFinite)
     {
-        RequireMinMax(std::isnan(lo) && std::isnan(hi), "no finite sample gives NaN for both", first,
-                      end, lo, hi);
+        RequireMinMax(std::isnan(lo) && std::isnan(hi), "no finite sample gives NaN for both",
+                      first, end, lo, hi);
         return false;
     }
-    RequireMinMax(loFound && hiFound && lo <= hi, "min and max are samples of the slice, min <= max",
-                  first, end, lo, hi);
+    RequireMinMax(loFound && hiFound && lo <= hi,
+                  "min and max are samples of the slice, min <= max", first, end, lo, hi);
     *pLo = lo;
     *pHi = hi;
     return true;
@@ -136,7 +138,8 @@ bool CheckFindMinMax(const std::vector<double>& values, int first, int end, doub
 // the same way.
 long double ExactOffset(double v, double lo, double hi, int span)
 {
-    const long double ratio = (static_cast<long double>(v) - lo) / (static_cast<long double>(hi) - lo);
+    const long double ratio =
+        (static_cast<long double>(v) - lo) / (static_cast<long double>(hi) - lo);
     return ratio * span;
 }
 
@@ -185,7 +188,8 @@ void CheckAxisScale(const std::vector<double>& values, double lo, double hi, int
         if (v == lo)
             RequirePixel(p == edgeA, "the low end lands on the origin", v, lo, hi, origin, span, p);
         if (v == hi)
-            RequirePixel(p == edgeB, "the high end lands on origin + span", v, lo, hi, origin, span, p);
+            RequirePixel(p == edgeB, "the high end lands on origin + span", v, lo, hi, origin, span,
+                         p);
         if (lo <= v && v <= hi)
             RequirePixel(TruncatesTheExactOffset(v, lo, hi, origin, span, p),
                          "the exact proportion, truncated toward zero", v, lo, hi, origin, span, p);
@@ -197,8 +201,8 @@ void CheckAxisScale(const std::vector<double>& values, double lo, double hi, int
     for (size_t i = 1; i < mapped.size(); ++i)
     {
         const int before = mapped[i - 1].second, after = mapped[i].second;
-        RequirePixel(increasing ? before <= after : before >= after, "larger values never step back",
-                     mapped[i].first, lo, hi, origin, span, after);
+        RequirePixel(increasing ? before <= after : before >= after,
+                     "larger values never step back", mapped[i].first, lo, hi, origin, span, after);
     }
 }
 }

@@ -7,10 +7,16 @@
 
 namespace
 {
-const char* const kEventNames[DialogStorm::kEventKinds] = {
-    "small invalidations", "large invalidations", "updates", "minimizes", "restores",
-    "forced paints", "moves", "About boxes", "focus keys", "pumps",
-};
+const char* const kEventNames[DialogStorm::kEventKinds] = {"small invalidations",
+                                                           "large invalidations",
+                                                           "updates",
+                                                           "minimizes",
+                                                           "restores",
+                                                           "forced paints",
+                                                           "moves",
+                                                           "About boxes",
+                                                           "focus keys",
+                                                           "pumps"};
 // Relative frequencies: the slow events (About boxes, minimize and restore) are the rarer.
 const double kWeights[DialogStorm::kEventKinds] = {20, 8, 10, 4, 5, 4, 10, 3, 6, 30};
 }
@@ -96,7 +102,8 @@ void DialogStorm::Settle()
     Pump(); // a minimize may still be queued
     if (IsIconic(m_hDialog))
         ShowWindow(m_hDialog, SW_RESTORE);
-    SetWindowPos(m_hDialog, nullptr, m_home.x, m_home.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hDialog, nullptr, m_home.x, m_home.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
 }
 
@@ -156,5 +163,6 @@ void DialogStorm::ShowOrCommand(int show, WPARAM command)
 HWND DialogStorm::KeyTarget() const
 {
     const HWND hFocus = GetFocus();
-    return hFocus != nullptr && (hFocus == m_hDialog || IsChild(m_hDialog, hFocus)) ? hFocus : m_hDialog;
+    return hFocus != nullptr && (hFocus == m_hDialog || IsChild(m_hDialog, hFocus)) ? hFocus
+                                                                                    : m_hDialog;
 }

@@ -19,11 +19,11 @@ public:
         kUpdateNow,         // UpdateWindow
         kMinimize,          // ShowWindow, or the system command sent or posted
         kRestore,           // the same
-        kForcedPaint,       // RedrawWindow with RDW_INTERNALPAINT: Wine paints a minimized window only so
-        kMove,              // SetWindowPos, partly off the screen too
-        kAbout,             // system command 0x0010..0x001F, sent or posted; the box is closed by others
-        kFocusKey,          // Tab or an arrow key: moves the focus, never presses a button
-        kPump,              // handles what is queued, as the dialog's own loop would
+        kForcedPaint, // RedrawWindow with RDW_INTERNALPAINT: Wine paints a minimized window only so
+        kMove,        // SetWindowPos, partly off the screen too
+        kAbout,       // system command 0x0010..0x001F, sent or posted; the box is closed by others
+        kFocusKey,    // Tab or an arrow key: moves the focus, never presses a button
+        kPump,        // handles what is queued, as the dialog's own loop would
         kEventKinds
     };
 

@@ -54,18 +54,22 @@ Footprint Footprint::Now()
 {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof(counters);
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+    if (!GetProcessMemoryInfo(GetCurrentProcess(),
+                              reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                               sizeof(counters)))
         counters.PrivateUsage = 0;
     const HeapFigures heaps = AllHeaps();
     const bool fromHeaps = counters.PrivateUsage == 0;
-    return {LiveGdiObjects(), fromHeaps ? heaps.committed : counters.PrivateUsage, fromHeaps, heaps.inUse};
+    return {LiveGdiObjects(), fromHeaps ? heaps.committed : counters.PrivateUsage, fromHeaps,
+            heaps.inUse};
 }
 
 std::string Footprint::Change(const Footprint& before, const Footprint& after)
 {
-    return "GDI objects " + std::to_string(before.gdiObjects) + " -> " + std::to_string(after.gdiObjects) +
-           "; private bytes (" + (after.privateFromHeaps ? "heaps' committed" : "PrivateUsage") + ") " +
-           std::to_string(before.privateBytes) + " -> " + std::to_string(after.privateBytes) + "; heap in use " +
-           std::to_string(before.heapInUse) + " -> " + std::to_string(after.heapInUse);
+    return "GDI objects " + std::to_string(before.gdiObjects) + " -> " +
+           std::to_string(after.gdiObjects) + "; private bytes (" +
+           (after.privateFromHeaps ? "heaps' committed" : "PrivateUsage") + ") " +
+           std::to_string(before.privateBytes) + " -> " + std::to_string(after.privateBytes) +
+           "; heap in use " + std::to_string(before.heapInUse) + " -> " +
+           std::to_string(after.heapInUse);
 }

@@ -14,8 +14,8 @@ GrelkProcess::GrelkProcess(const wchar_t* exePath)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     std::wstring commandLine = L"\"" + path + L"\"";
-    m_started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &startup, &m_info) != FALSE;
+    m_started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &m_info) != FALSE;
 }
 
 GrelkProcess::~GrelkProcess()
@@ -60,7 +60,8 @@ DWORD GrelkProcess::WaitForExit()
 std::vector<HWND> GrelkProcess::Dialogs(const wchar_t* caption) const
 {
     std::vector<HWND> dialogs;
-    for (HWND h = FindWindowW(L"#32770", caption); h != nullptr; h = FindWindowExW(nullptr, h, L"#32770", caption))
+    for (HWND h = FindWindowW(L"#32770", caption); h != nullptr;
+         h = FindWindowExW(nullptr, h, L"#32770", caption))
     {
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);

@@ -22,7 +22,8 @@ GuardedArray::GuardedArray(const std::vector<double>& values)
     DWORD oldProtect;
     if (!VirtualProtect(pGuard, page, PAGE_NOACCESS, &oldProtect))
     {
-        VirtualFree(m_pBase, 0, MEM_RELEASE); // the destructor never runs for a throwing constructor
+        // The destructor never runs for a throwing constructor.
+        VirtualFree(m_pBase, 0, MEM_RELEASE);
         throw std::runtime_error("GuardedArray: no guard page");
     }
 
