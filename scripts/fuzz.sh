@@ -12,4 +12,4 @@ build_native --target plot_math_fuzzer
 fuzz_dir=$NATIVE_BUILD/fuzz
 say "fuzzing the plotting maths for $seconds s"
 "$fuzz_dir/plot_math_fuzzer" -max_total_time="$seconds" -max_len=640 -print_final_stats=1 \
-    -artifact_prefix="$fuzz_dir/crashes/" "$fuzz_dir/corpus"
+    -artifact_prefix="$fuzz_dir/crashes/" "$fuzz_dir/corpus" "$GRELK_ROOT/tests/fuzz/seeds"

@@ -156,7 +156,9 @@ bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, int spa
     };
     if (fraction > margin && fraction < 1 - margin)
         return pixel == clamped(origin + whole);
-    return std::fabs(pixel - clamped(origin + offset)) <= 1;
+    // Within the margin of an integer, double arithmetic may land on either side of it, so the
+    // pixel may truncate to the integer below: up to 1 + margin from the exact offset.
+    return std::fabs(pixel - clamped(origin + offset)) <= 1 + margin;
 }
 
 // Each value mapped over [lo, hi]: inside the pixel limit always; the middle for a zero-width or
