@@ -1,0 +1,30 @@
+// Where the main dialog puts its frames, in client pixels, as laid out with Tahoma's 6 x 13 dialog
+// base units (the template's dialog units times 6/4 across and 13/8 down, plus the etched edge).
+// Under another dialog font these numbers do not hold: see tests/README's list of assumptions.
+#pragma once
+
+#include "res/resource.h"
+
+namespace DialogLayout
+{
+// The main dialog's client area.
+constexpr int kClientWidth = 1167, kClientHeight = 652;
+
+// Client sizes of the frames.
+constexpr int kSmallWidth = 432, kSineHeight = 176, kSmallHeight = 185;
+constexpr int kLargeWidth = 702, kLargeHeight = 566;
+
+// One frame: its control id, and its client rectangle's place and size in the dialog's client area.
+struct Frame
+{
+    int id, x, y, width, height;
+};
+
+// In the order the demo draws them: sine, spiral, walk, large walk.
+constexpr Frame kFrames[4] = {
+    {IDC_FRAME_SINE, 720, 68, kSmallWidth, kSineHeight},
+    {IDC_FRAME_SPIRAL, 720, 253, kSmallWidth, kSmallHeight},
+    {IDC_FRAME_WALK, 720, 448, kSmallWidth, kSmallHeight},
+    {IDC_FRAME_WALK_LARGE, 9, 68, kLargeWidth, kLargeHeight},
+};
+}
