@@ -1,6 +1,6 @@
 // Where the main dialog puts its frames, in client pixels, as laid out with Tahoma's 6 x 13 dialog
 // base units (the template's dialog units times 6/4 across and 13/8 down, plus the etched edge).
-// Under another dialog font these numbers do not hold: see tests/README's list of assumptions.
+// Under another dialog font these numbers do not hold (one of the README's Wine-only assumptions).
 #pragma once
 
 #include "res/resource.h"
