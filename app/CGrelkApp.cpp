@@ -16,15 +16,21 @@ BOOL CGrelkApp::InitInstance()
 
     CGrelkDlg dlg;
     m_pMainWnd = &dlg;
-    dlg.DoModal();
+    m_bDialogFailed = dlg.DoModal() == -1;
     m_pMainWnd = nullptr; // the dialog object ends with this scope
     return FALSE;
+}
+
+int CGrelkApp::ExitInstance()
+{
+    // A main dialog that could not be created is a failure, not the 0 of a normal close.
+    return m_bDialogFailed ? 1 : CWinApp::ExitInstance();
 }
 
 const MessageMap* CGrelkApp::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
-        {WM_COMMAND, ID_HELP, Crack::Void<CWinApp, &CGrelkApp::OnHelp>},
+        CommandEntry(ID_HELP, Crack::Command<CWinApp, &CGrelkApp::OnHelp>),
     };
     static const MessageMap map = {CWinApp::GetMessageMap(), entries, std::size(entries)};
     return &map;

@@ -59,25 +59,24 @@ BOOL CGrelkDlg::OnInitDialog()
 const MessageMap* CGrelkDlg::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
-        {WM_SYSCOMMAND, 0, Crack::SysCommand<CGrelkDlg, &CGrelkDlg::OnSysCommand>},
-        {WM_PAINT, 0, Crack::Void<CGrelkDlg, &CGrelkDlg::OnPaint>},
-        {WM_QUERYDRAGICON, 0, Crack::QueryDragIcon<CGrelkDlg, &CGrelkDlg::OnQueryDragIcon>},
+        MessageEntry(WM_SYSCOMMAND, Crack::SysCommand<CGrelkDlg, &CGrelkDlg::OnSysCommand>),
+        MessageEntry(WM_PAINT, Crack::Void<CGrelkDlg, &CGrelkDlg::OnPaint>),
+        MessageEntry(WM_QUERYDRAGICON,
+                     Crack::QueryDragIcon<CGrelkDlg, &CGrelkDlg::OnQueryDragIcon>),
     };
     static const MessageMap map = {CDialog::GetMessageMap(), entries, std::size(entries)};
     return &map;
 }
 
-void CGrelkDlg::OnSysCommand(UINT nID, LPARAM lParam)
+bool CGrelkDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) // the system may use the low four bits
     {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+        return true;
     }
-    else
-    {
-        CDialog::OnSysCommand(nID, lParam);
-    }
+    return CDialog::OnSysCommand(nID, lParam);
 }
 
 void CGrelkDlg::OnPaint()

@@ -21,7 +21,7 @@ protected:
     BOOL OnInitDialog() override;
     const MessageMap* GetMessageMap() const override;
 
-    void OnSysCommand(UINT nID, LPARAM lParam);
+    bool OnSysCommand(UINT nID, LPARAM lParam); // false: the system's own command
     void OnPaint();
     HCURSOR OnQueryDragIcon();
 

@@ -7,7 +7,16 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int)
     if (pApp == nullptr)
         return -1;
     pApp->m_hInstance = hInstance;
-    if (!pApp->InitInstance())
-        return pApp->ExitInstance();
-    return pApp->Run();
+    // A barrier: a failure in the application's own code ends with a message and a failure code
+    // rather than with the runtime's silent abort.
+    try
+    {
+        if (!pApp->InitInstance())
+            return pApp->ExitInstance();
+        return pApp->Run();
+    }
+    catch (...)
+    {
+        AfxAbortCurrentException();
+    }
 }

@@ -3,8 +3,9 @@
 
 #include "platform/CWnd.h"
 
-CClientDC::CClientDC(CWnd* pWnd) : CDC(::GetDC(pWnd->GetSafeHwnd())), m_hWnd(pWnd->GetSafeHwnd())
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr)
 {
+    m_hDC = ::GetDC(m_hWnd);
 }
 
 CClientDC::~CClientDC()

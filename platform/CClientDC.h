@@ -8,6 +8,8 @@ class CWnd;
 class CClientDC : public CDC
 {
 public:
+    // A null window means the whole screen's surface. A dialog's controls are never unbound
+    // here: DDX_Control ends the program when the dialog lacks the control.
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC();
 

@@ -3,20 +3,27 @@
 
 namespace
 {
-// Points the target's declined flag at one handler call's own, and back to the enclosing call's
-// (a handler may cause nested messages) when the call returns or throws.
-class CallScope
+bool Takes(const MessageMapEntry& entry, UINT message, WPARAM wParam, LPARAM lParam)
 {
-public:
-    CallScope(bool*& slot, bool* pDeclined) : m_slot(slot), m_pOuter(slot) { slot = pDeclined; }
-    ~CallScope() { m_slot = m_pOuter; }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-
-private:
-    bool*& m_slot;
-    bool* m_pOuter;
-};
+    if (entry.message != message)
+        return false;
+    if (message != WM_COMMAND)
+        return entry.kind == EntryKind::kMessage;
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    switch (entry.kind)
+    {
+    case EntryKind::kCommand:
+        // Code 1 from a control (lParam its window) is that control's own notification, such as
+        // a list box's LBN_SELCHANGE; only without a control is it an accelerator.
+        return entry.id == id && (code == 0 || (code == 1 && lParam == 0));
+    case EntryKind::kNotification:
+        return entry.id == id && entry.code == code;
+    case EntryKind::kMessage:
+        break;
+    }
+    return false;
+}
 }
 
 bool CCmdTarget::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -26,13 +33,8 @@ bool CCmdTarget::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
         for (std::size_t i = 0; i < pMap->count; ++i)
         {
             const MessageMapEntry& entry = pMap->pEntries[i];
-            if (entry.message == message && (message != WM_COMMAND || entry.id == LOWORD(wParam)))
-            {
-                bool declined = false;
-                CallScope scope(m_pDeclined, &declined);
-                *pResult = entry.thunk(*this, wParam, lParam);
-                return !declined;
-            }
+            if (Takes(entry, message, wParam, lParam))
+                return entry.thunk(*this, wParam, lParam, pResult);
         }
     }
     return false;
@@ -42,10 +44,4 @@ const MessageMap* CCmdTarget::GetMessageMap() const
 {
     static const MessageMap map = {nullptr, nullptr, 0};
     return &map;
-}
-
-void CCmdTarget::DeclineMessage()
-{
-    if (m_pDeclined != nullptr)
-        *m_pDeclined = true;
 }

@@ -1,4 +1,5 @@
-// Message maps: constant tables that bind a message (and, for commands, an id) to a typed handler.
+// Message maps: constant tables that bind a message, a command or a control's notification to a
+// typed handler.
 #pragma once
 
 #include <windows.h>
@@ -9,14 +10,41 @@
 class CCmdTarget;
 
 // Decodes wParam and lParam for one handler signature and calls it (see MessageCrackers.h).
-using MessageThunk = LRESULT (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam);
+// Returns whether the handler handled the message; only then is *pResult its answer.
+using MessageThunk = bool (*)(CCmdTarget& target, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+// What an entry takes. A command is WM_COMMAND with code 0 (a click, or a menu item) or with
+// code 1 and no control (an accelerator); every other code that a control sends with WM_COMMAND
+// is a notification, taken only by an entry that names it.
+enum class EntryKind
+{
+    kMessage,      // any message but WM_COMMAND, by its number
+    kCommand,      // WM_COMMAND for a command id
+    kNotification, // WM_COMMAND for a control id and one notification code
+};
 
 struct MessageMapEntry
 {
-    UINT message;
-    UINT id; // for WM_COMMAND, the command id; otherwise unused
+    EntryKind kind;
+    UINT message; // kMessage: the message; otherwise WM_COMMAND
+    UINT code;    // kNotification: the notification code (BN_SETFOCUS, ...); otherwise 0
+    UINT id;      // kCommand, kNotification: the command or control id; otherwise 0
     MessageThunk thunk;
 };
+
+// The three ways to write an entry, so that each table line says which kind it is.
+constexpr MessageMapEntry MessageEntry(UINT message, MessageThunk thunk)
+{
+    return {EntryKind::kMessage, message, 0, 0, thunk};
+}
+constexpr MessageMapEntry CommandEntry(UINT id, MessageThunk thunk)
+{
+    return {EntryKind::kCommand, WM_COMMAND, 0, id, thunk};
+}
+constexpr MessageMapEntry NotificationEntry(UINT code, UINT id, MessageThunk thunk)
+{
+    return {EntryKind::kNotification, WM_COMMAND, code, id, thunk};
+}
 
 struct MessageMap
 {
@@ -30,17 +58,10 @@ class CCmdTarget
 public:
     virtual ~CCmdTarget() = default;
 
-    // Calls the handler of the most derived map that binds the message; false if none does, or
-    // if the handler declined it.
+    // Calls the handler of the most derived map that takes the message; false if none does, or
+    // if the handler declined it (its result said "not handled").
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 protected:
     virtual const MessageMap* GetMessageMap() const;
-
-    // Called by a handler: the message it is handling goes on to the system's default handling
-    // (for a dialog, the dialog manager's) once the handler returns. No effect outside a handler.
-    void DeclineMessage();
-
-private:
-    bool* m_pDeclined = nullptr; // the declined flag of the handler call in progress, if any
 };

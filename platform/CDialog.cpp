@@ -4,10 +4,11 @@
 
 #include "platform/CDataExchange.h"
 #include "platform/CWinApp.h"
+#include "platform/DialogPlacement.h"
 #include "platform/MessageCrackers.h"
 
 #include <algorithm>
-#include <new>
+#include <string>
 
 namespace
 {
@@ -26,6 +27,8 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 INT_PTR CDialog::DoModal()
 {
+    if (GetSafeHwnd() != nullptr)
+        return -1; // already running: its window and bound controls stay as they are
     CWnd* pOwner = m_pParentWnd;
     if (pOwner == nullptr && AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd != this)
         pOwner = AfxGetApp()->m_pMainWnd;
@@ -36,12 +39,20 @@ INT_PTR CDialog::DoModal()
 
 void CDialog::EndDialog(int nResult)
 {
-    ::EndDialog(m_hWnd, nResult);
+    ::EndDialog(GetSafeHwnd(), nResult);
 }
 
 void CDialog::AttachControl(int nIDC, CWnd& rControl)
 {
-    rControl.Attach(::GetDlgItem(m_hWnd, nIDC));
+    HWND hControl = ::GetDlgItem(GetSafeHwnd(), nIDC);
+    if (hControl == nullptr)
+    {
+        // Unbound, the control would draw on the whole screen (a null window's surface).
+        const std::wstring message = L"The dialog has no control with id " + std::to_wstring(nIDC) +
+                                     L". The program will close.";
+        AfxAbort(message.c_str());
+    }
+    rControl.Attach(hControl);
     m_controls.push_back(&rControl);
 }
 
@@ -52,31 +63,35 @@ void CDialog::DetachControls()
     m_controls.clear();
 }
 
+bool CDialog::TemplateAsksForPlace() const
+{
+    return ::TemplateAsksForPlace(ReadTemplatePlace(::GetModuleHandleW(nullptr), m_nIDTemplate));
+}
+
 void CDialog::CenterWindow()
 {
-    if (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD)
+    const HWND hWnd = GetSafeHwnd();
+    if (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)
         return;
-    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-    if (hOwner != nullptr && (!::IsWindowVisible(hOwner) || ::IsIconic(hOwner)))
-        hOwner = nullptr; // nothing to centre over: the work area instead
-
+    // An ownerless dialog keeps the monitor the system opened it on: the one the program was
+    // started on, which is where the user looks for it.
+    const HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
+    const RECT reference = PlacementReference(hWnd, hOwner);
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoW(
-        ::MonitorFromWindow(hOwner != nullptr ? hOwner : m_hWnd, MONITOR_DEFAULTTONEAREST),
-        &monitor);
+    ::GetMonitorInfoW(::MonitorFromRect(&reference, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    RECT area = work;
-    if (hOwner != nullptr)
-        ::GetWindowRect(hOwner, &area);
+    // Over the owner when it can be seen; otherwise nothing to centre over but the work area.
+    const bool overOwner = hOwner != nullptr && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner);
+    const RECT& area = overOwner ? reference : work;
 
     RECT rect;
-    ::GetWindowRect(m_hWnd, &rect);
+    ::GetWindowRect(hWnd, &rect);
     const int x =
         CentredStart(area.left, area.right, rect.right - rect.left, work.left, work.right);
     const int y =
         CentredStart(area.top, area.bottom, rect.bottom - rect.top, work.top, work.bottom);
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
@@ -110,8 +125,8 @@ void CDialog::OnCancel()
 const MessageMap* CDialog::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
-        {WM_COMMAND, IDOK, Crack::Void<CDialog, &CDialog::OnOK>},
-        {WM_COMMAND, IDCANCEL, Crack::Void<CDialog, &CDialog::OnCancel>},
+        CommandEntry(IDOK, Crack::Command<CDialog, &CDialog::OnOK>),
+        CommandEntry(IDCANCEL, Crack::Command<CDialog, &CDialog::OnCancel>),
     };
     static const MessageMap map = {CWnd::GetMessageMap(), entries, std::size(entries)};
     return &map;
@@ -121,12 +136,13 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
     {
-        // Centred once OnInitDialog has run, before the dialog is first shown, unless it moved it.
+        // Centred once OnInitDialog has run, before the dialog is first shown, unless it moved it
+        // or the template has put it where it asks.
         RECT before, after;
-        ::GetWindowRect(m_hWnd, &before);
+        ::GetWindowRect(GetSafeHwnd(), &before);
         const BOOL result = OnInitDialog();
-        ::GetWindowRect(m_hWnd, &after);
-        if (after.left == before.left && after.top == before.top)
+        ::GetWindowRect(GetSafeHwnd(), &after);
+        if (after.left == before.left && after.top == before.top && !TemplateAsksForPlace())
             CenterWindow();
         return result;
     }
@@ -156,7 +172,7 @@ INT_PTR CDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHARTOITEM:
         return result;
     default:
-        ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
+        ::SetWindowLongPtrW(GetSafeHwnd(), DWLP_MSGRESULT, result);
         return TRUE;
     }
 }
@@ -166,7 +182,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (message == WM_INITDIALOG)
     {
         ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
-        reinterpret_cast<CDialog*>(lParam)->m_hWnd = hWnd;
+        reinterpret_cast<CDialog*>(lParam)->Attach(hWnd);
     }
     CDialog* pDialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
     if (pDialog == nullptr || AfxIsAborting())
@@ -180,16 +196,12 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
         {
             ::SetWindowLongPtrW(hWnd, DWLP_USER, 0);
             pDialog->DetachControls();
-            pDialog->m_hWnd = nullptr;
+            pDialog->Detach();
         }
         return result;
     }
-    catch (const std::bad_alloc&)
-    {
-        AfxAbort(L"There is not enough memory to go on. The program will close.");
-    }
     catch (...)
     {
-        AfxAbort(L"An unexpected error occurred. The program will close.");
+        AfxAbortCurrentException();
     }
 }

@@ -48,8 +48,16 @@ inline void AfxEnableControlContainer()
 {
 }
 
-// Shows a fatal error and ends the process with exit code 3; never returns. While the message
-// is up, the program's dialogs leave every message to the system (AfxIsAborting), so that what
-// failed cannot run and fail again under it and stack a second message.
+// The exit code of a program ended by AfxAbort.
+constexpr UINT kFatalExitCode = 3;
+
+// Shows a fatal error, owned by the main window if there is one, and ends the process with
+// kFatalExitCode; never returns. While the message is up, the program's dialogs leave every
+// message to the system (AfxIsAborting), so that what failed cannot run and fail again under it
+// and stack a second message.
 [[noreturn]] void AfxAbort(LPCWSTR pszMessage);
 bool AfxIsAborting();
+
+// AfxAbort with the message for the exception being handled (out of memory, or any other), or
+// for none; called from a catch-all, a barrier where nothing may pass.
+[[noreturn]] void AfxAbortCurrentException();

@@ -8,7 +8,7 @@ void CWnd::OnPaint()
     CPaintDC dc(this); // begins and ends the paint, validating the update region
 }
 
-void CWnd::OnSysCommand(UINT, LPARAM)
+bool CWnd::OnSysCommand(UINT, LPARAM)
 {
-    DeclineMessage(); // the system's own move, minimize, close and the rest
+    return false; // the system's own move, minimize, close and the rest
 }

@@ -28,10 +28,11 @@ public:
     }
     CMenu GetSystemMenu(BOOL bRevert) const { return CMenu(::GetSystemMenu(m_hWnd, bRevert)); }
 
-    HWND m_hWnd = nullptr;
-
 protected:
     // The system's own handling, for handlers that extend rather than replace it.
     void OnPaint();
-    void OnSysCommand(UINT nID, LPARAM lParam);
+    bool OnSysCommand(UINT nID, LPARAM lParam); // false: not handled, the system's own
+
+private:
+    HWND m_hWnd = nullptr;
 };

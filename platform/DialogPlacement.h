@@ -1,0 +1,24 @@
+// Where a modal dialog opens: what its template asks for, and which monitor it belongs on.
+#pragma once
+
+#include <windows.h>
+
+// The placement words of a dialog template (DLGTEMPLATE or DLGTEMPLATEEX).
+struct DialogTemplatePlace
+{
+    DWORD style = 0;
+    short x = 0; // dialog units
+    short y = 0;
+};
+
+// The template's style and position; all zero when the module has no such dialog.
+DialogTemplatePlace ReadTemplatePlace(HINSTANCE hInstance, UINT nIDTemplate);
+
+// Whether the template places the dialog itself: DS_CENTER, DS_CENTERMOUSE, DS_ABSALIGN, or a
+// position other than 0,0. The system has then put it where the template asks.
+bool TemplateAsksForPlace(const DialogTemplatePlace& place);
+
+// The rectangle, in screen coordinates, whose monitor a dialog is placed on: its owner's window
+// rectangle, or for a minimized owner the rectangle it is restored to (its parked icon position
+// may lie on no monitor or another one); the dialog's own rectangle when it has no owner.
+RECT PlacementReference(HWND hDialog, HWND hOwner);
