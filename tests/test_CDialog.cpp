@@ -337,6 +337,9 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
         InvalidateRect(hDialog, &corner, FALSE);
         UpdateWindow(hDialog);
         unpainted = FramesNotWhollyPainted(hDialog);
+        // Ended here: the runner finds the dialog through the object, which a nested run that
+        // took the object over would have left pointing at nothing.
+        EndDialog(hDialog, ModalRunner::kLeftOpen);
     });
     EXPECT_EQ(nested, -1);
     EXPECT_EQ(othersOpened, 0);
