@@ -1,6 +1,7 @@
 // Programs of the framework that fail, started as processes of their own: each must end with a
 // message and a failure code, never silently nor with the code of a normal close.
 #include "platform/CWinApp.h"
+#include "res/resource.h"
 #include "support/GrelkProcess.h"
 #include "support/MemorySurface.h"
 
@@ -97,4 +98,21 @@ TEST(FrameworkProcess, GrelkWhoseDialogCannotBeCreatedEndsWithCodeOne)
 {
     GrelkProcess grelk(GRELK_NO_DIALOG_EXE);
     EXPECT_EQ(grelk.WaitForExit(), 1u);
+}
+
+// A button's focus notifications, posted from another process as any program could, leave Grelk
+// running; a click then ends it as a normal close.
+TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
+{
+    GrelkProcess grelk(GRELK_EXE);
+    HWND hDialog = grelk.WaitForPaintedDialog();
+    ASSERT_NE(hDialog, nullptr);
+    for (const int id : {IDOK, IDCANCEL})
+        for (const WORD code : {BN_SETFOCUS, BN_KILLFOCUS})
+            PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(id, code),
+                         reinterpret_cast<LPARAM>(GetDlgItem(hDialog, id)));
+    Sleep(300); // handled within a few milliseconds, and the process gone if one had ended it
+    EXPECT_TRUE(IsWindow(hDialog));
+    PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(grelk.WaitForExit(), 0u);
 }
