@@ -38,14 +38,19 @@ CWinApp::CWinApp(LPCWSTR pszAppName)
       m_appName(pszAppName ? pszAppName : ModuleBaseName())
 {
     if (AppSlot() == nullptr)
+    {
         AppSlot() = this;
-    std::set_terminate(OnTerminate);
+        m_previousTerminate = std::set_terminate(OnTerminate);
+    }
 }
 
 CWinApp::~CWinApp()
 {
     if (AppSlot() == this)
+    {
         AppSlot() = nullptr;
+        std::set_terminate(m_previousTerminate);
+    }
 }
 
 BOOL CWinApp::InitInstance()

@@ -3,6 +3,7 @@
 
 #include "platform/CCmdTarget.h"
 
+#include <exception>
 #include <string>
 
 #define ID_HELP 0xE146 // the standard Help command
@@ -38,6 +39,7 @@ protected:
 private:
     std::wstring m_appName;
     std::wstring m_registryKey;
+    std::terminate_handler m_previousTerminate = nullptr; // given back when this object ends
 };
 
 // The one application object, or null before it is constructed (as in unit tests).
