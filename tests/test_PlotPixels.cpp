@@ -4,9 +4,12 @@
 
 #include "platform/CCrtRandom.h"
 #include "plot/CAxisScale.h"
+#include "support/Colours.h"
+#include "support/DialogLayout.h"
 #include "support/Doubles.h"
 #include "support/FrameWindows.h"
 #include "support/MemorySurface.h"
+#include "support/UnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -155,10 +158,6 @@ std::vector<Case> Cases()
         {"range too wide for a double", 120, 80, Series{{-1e308, 1e308}, {-1e308, 1e308}},
          Series{{-1e308, 0, 5e307, 1e308, 1e308}, {0, -1e308, 5e307, 1e308, 0}}, 0, 5},
         {"fractions that truncate at an integer", 120, 80, Quarters(), Quarters(), 0, 81},
-        // The plot area ends past the largest coordinate GDI takes, where the mapping clamps
-        // the pixel of the last sample.
-        {"frame at the edge of the coordinate range", 120, 80, Quarters(), Quarters(), 0, 81,
-         kPixelLimit - 60},
     };
 }
 
@@ -244,6 +243,39 @@ TEST(PlotPixels, SameAsOneLineToPerSampleUnderTransforms)
         }
 }
 
+// Wine-only: exact rasterisation of lines whose logical coordinates lie near 2^27, the largest GDI
+// takes (Windows is not known to draw there alike).
+// The frame's left edge is 60 short of the limit, so the plot area ends past it. A viewport origin
+// brings the frame onto the surface, so that its pixels are compared and not only the final
+// position; the origin is a multiple of 16, which the DC's single-precision transform holds
+// exactly at this size (an origin of 10 - left comes out one pixel off).
+TEST(PlotPixels, AtTheEdgeOfTheCoordinateRangeAsWineRasterisesIt)
+{
+    if (!RunningUnderWine())
+        GTEST_SKIP() << "lines near GDI's 2^27 coordinate limit are drawn exactly only by Wine";
+    const int left = kPixelLimit - 60;
+    const int origin = -16 * 8388603; // left lands on device x 19
+    ASSERT_EQ(left + origin, 19);
+    const Case c = {
+        "frame at the edge of the coordinate range", 120, 80, Quarters(), Quarters(), 0, 81, left};
+    const auto onSurface = [&](HDC hdc) { SetViewportOrgEx(hdc, origin, 0, nullptr); };
+    ExpectSameOnMemory(c, onSurface);
+
+    // By hand, in device pixels: the plot area is (23, 4, 135, 76); sample k lies at x k / 4 of
+    // [0, 20], so at device x 23 + trunc(1.4 k) up to k = 40 (x 79, the limit itself); from k = 41
+    // on the pixel clamps to the limit, x 79. y alternates 0 and 1: rows 76 and 4.
+    MemorySurface surface(c.width + 20, c.height + 20);
+    onSurface(surface.Hdc());
+    Draw(surface.Dc(), CRect(left, 0, left + c.width, c.height), c.fit, c.draw, 0, 81, Way::Plot);
+    EXPECT_EQ(surface.Pixel(23, 76), kBlack); // sample 0
+    EXPECT_EQ(surface.Count(kBlack, {79, 4, 80, 77}), 73) << "the clamped samples' column";
+    EXPECT_EQ(surface.Count(kBlack, {80, 0, c.width + 20, c.height + 20}), 0) << "past the limit";
+    EXPECT_EQ(surface.Count(kPlot, {80, 4, 135, 76}), 55 * 72) << "past the limit";
+    const POINT end = CurrentPosition(surface);
+    EXPECT_EQ(end.x, kPixelLimit);
+    EXPECT_EQ(end.y, 76);
+}
+
 TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
 {
     FrameWindows frames;
@@ -251,8 +283,8 @@ TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
     for (const Case& c : Cases())
     {
         const CRect frame(c.left, 0, c.left + c.width, c.height);
-        MemorySurface plotted(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
-        MemorySurface reference(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
+        MemorySurface plotted(DialogLayout::kLargeWidth, DialogLayout::kLargeHeight);
+        MemorySurface reference(DialogLayout::kLargeWidth, DialogLayout::kLargeHeight);
         POINT a, b;
         {
             CDC dc(GetDC(target.GetSafeHwnd()));
