@@ -144,21 +144,27 @@ std::vector<Case> Cases()
 {
     const Series walk = Walk(1000), longWalk = Walk(100000), spiral = Spiral(5000);
     const Series sine = Sine(0, 18.83, 1), cosine = Sine(3.14, 12.56, 0.8);
+    using namespace DialogLayout;
+    const Series wave = Sine(0, 10, 1), zeroWidth = {{2, 2}, {-1, 1}};
+    const Series widest = {{-1e308, 1e308}, {-1e308, 1e308}};
+    const Series pastWidest = {{-1e308, 0, 5e307, 1e308, 1e308}, {0, -1e308, 5e307, 1e308, 0}};
+    // clang-format off
     return {
-        {"walk in a small frame", 432, 185, walk, walk, 0, walk.Size()},
-        {"walk in the large frame", 702, 566, walk, walk, 0, walk.Size()},
-        {"long walk, mostly repeated pixels", 702, 566, longWalk, longWalk, 0, longWalk.Size()},
-        {"spiral of 5000 samples", 432, 185, spiral, spiral, 0, spiral.Size()},
-        {"second series in the first one's scale", 432, 176, sine, cosine, 0, cosine.Size()},
-        {"slice from the middle", 432, 185, walk, walk, 137, 611},
-        {"one sample: a move and nothing drawn", 432, 185, walk, walk, 500, 501},
-        {"repeats and axis-parallel runs", 60, 40, Stutter(), Stutter(), 0, Stutter().Size()},
-        {"far, infinite and NaN points", 120, 80, Sine(0, 10, 1), Wild(), 0, Wild().Size()},
-        {"range of zero width", 120, 80, Series{{2, 2}, {-1, 1}}, Stutter(), 0, Stutter().Size()},
-        {"range too wide for a double", 120, 80, Series{{-1e308, 1e308}, {-1e308, 1e308}},
-         Series{{-1e308, 0, 5e307, 1e308, 1e308}, {0, -1e308, 5e307, 1e308, 0}}, 0, 5},
-        {"fractions that truncate at an integer", 120, 80, Quarters(), Quarters(), 0, 81},
+        // name                                     frame: width, height        fit            drawn       first  end
+        {"walk in a small frame",                   kSmallWidth, kSmallHeight,  walk,          walk,       0,     walk.Size()},
+        {"walk in the large frame",                 kLargeWidth, kLargeHeight,  walk,          walk,       0,     walk.Size()},
+        {"long walk, mostly repeated pixels",       kLargeWidth, kLargeHeight,  longWalk,      longWalk,   0,     longWalk.Size()},
+        {"spiral of 5000 samples",                  kSmallWidth, kSmallHeight,  spiral,        spiral,     0,     spiral.Size()},
+        {"second series in the first one's scale",  kSmallWidth, kSineHeight,   sine,          cosine,     0,     cosine.Size()},
+        {"slice from the middle",                   kSmallWidth, kSmallHeight,  walk,          walk,       137,   611},
+        {"one sample: a move and nothing drawn",    kSmallWidth, kSmallHeight,  walk,          walk,       500,   501},
+        {"repeats and axis-parallel runs",          60,          40,            Stutter(),     Stutter(),  0,     Stutter().Size()},
+        {"far, infinite and NaN points",            120,         80,            wave,          Wild(),     0,     Wild().Size()},
+        {"range of zero width",                     120,         80,            zeroWidth,     Stutter(),  0,     Stutter().Size()},
+        {"range too wide for a double",             120,         80,            widest,        pastWidest, 0,     5},
+        {"fractions that truncate at an integer",   120,         80,            Quarters(),    Quarters(), 0,     81},
     };
+    // clang-format on
 }
 
 void ExpectSameOnMemory(const Case& c, const std::function<void(HDC)>& setUp = nullptr)
@@ -188,16 +194,14 @@ TEST(PlotPixels, SameAsOneLineToPerSampleOnAMemorySurface)
 TEST(PlotPixels, SameAsOneLineToPerSampleWithOtherPensAndModes)
 {
     const Case walk = Cases()[1];
-    struct
-    {
-        const char* name;
-        int style, width, rop2;
-    } const pens[] = {
-        {"wide pen", PS_SOLID, 5, R2_COPYPEN},
-        {"dashed pen", PS_DASH, 1, R2_COPYPEN},
+    // clang-format off
+    struct { const char* name; int style, width, rop2; } const pens[] = {
+        {"wide pen",                            PS_SOLID, 5, R2_COPYPEN},
+        {"dashed pen",                          PS_DASH,  1, R2_COPYPEN},
         {"XOR over a walk that crosses itself", PS_SOLID, 1, R2_XORPEN},
-        {"solid pen of width 0", PS_SOLID, 0, R2_COPYPEN},
+        {"solid pen of width 0",                PS_SOLID, 0, R2_COPYPEN},
     };
+    // clang-format on
     for (const auto& p : pens)
     {
         std::vector<HPEN> made;
