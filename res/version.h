@@ -1,4 +1,5 @@
-// The program's version, in one place for the version resource and the About box.
+// The program's version, in one place for the version resource (Grelk.rc) and the release's file
+// name (scripts/release.sh). The About box's "Grelk Version 1.0" is fixed text in Grelk.rc.
 #pragma once
 
 #define GRELK_VERSION_BINARY 1, 0, 0, 1

@@ -37,7 +37,7 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox)
+              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox clang-format)
 NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
 
 build_win() {

@@ -6,9 +6,12 @@
 #include "platform/CCrtRandom.h"
 #include "res/resource.h"
 #include "support/Colours.h"
+#include "support/CrtStream.h"
 #include "support/DemoPixels.h"
+#include "support/DialogLayout.h"
 #include "support/FrameCapture.h"
 #include "support/ModalRunner.h"
+#include "support/UnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -101,15 +104,6 @@ void ExpectControls(HWND hDialog, const std::vector<TemplateControl>& controls)
     }
 }
 
-// The process-wide stream after n values have been drawn from seed 1.
-int StreamValueAfter(int n)
-{
-    CCrtRandom reference;
-    for (int i = 0; i < n; ++i)
-        reference.Next();
-    return reference.Next();
-}
-
 // What the dialog procedure answers for a command, called as the dialog manager calls it:
 // TRUE if a handler of the dialog or of the application took it, FALSE for the system's default.
 // An unhandled command leaves the dialog open as a handled one does; this answer tells them apart.
@@ -179,58 +173,58 @@ TEST_F(MainDialog, WindowHasItsCaptionStyleAndIcons)
 TEST_F(MainDialog, ControlsMatchTheTemplateInOrder)
 {
     Run([](HWND h) {
+        // clang-format off
         ExpectControls(h, {
-                              {IDOK, L"Button", L"OK", {696, 6, 72, 12}, 0x50010001},
-                              {IDCANCEL, L"Button", L"Cancel", {618, 6, 74, 12}, 0x50010000},
-                              {-1, L"Static", nullptr, {6, 6, 228, 12}, 0x50820200},
-                              {IDC_FRAME_SINE, L"Static", L"", {480, 42, 288, 108}, 0x50000012},
-                              {IDC_FRAME_SPIRAL, L"Static", L"", {480, 156, 288, 114}, 0x50000012},
-                              {IDC_FRAME_WALK, L"Static", L"", {480, 276, 288, 114}, 0x50000012},
-                              {-1,
-                               L"Static",
-                               L"  Exersize 51, CGrelkGraph - Graphics Class",
-                               {240, 6, 300, 12},
-                               0x50820200},
-                              {IDC_FRAME_WALK_LARGE, L"Static", L"", {6, 42, 468, 348}, 0x50000012},
-                          });
+            // id                  class      text                                             x    y   cx   cy     style
+            {IDOK,                 L"Button", L"OK",                                          {696,   6,  72,  12}, 0x50010001},
+            {IDCANCEL,             L"Button", L"Cancel",                                      {618,   6,  74,  12}, 0x50010000},
+            {-1,                   L"Static", nullptr,                                        {  6,   6, 228,  12}, 0x50820200},
+            {IDC_FRAME_SINE,       L"Static", L"",                                            {480,  42, 288, 108}, 0x50000012},
+            {IDC_FRAME_SPIRAL,     L"Static", L"",                                            {480, 156, 288, 114}, 0x50000012},
+            {IDC_FRAME_WALK,       L"Static", L"",                                            {480, 276, 288, 114}, 0x50000012},
+            {-1,                   L"Static", L"  Exersize 51, CGrelkGraph - Graphics Class", {240,   6, 300,  12}, 0x50820200},
+            {IDC_FRAME_WALK_LARGE, L"Static", L"",                                            {  6,  42, 468, 348}, 0x50000012},
+        });
+        // clang-format on
         EXPECT_NE(Text(GetWindow(GetDlgItem(h, IDCANCEL), GW_HWNDNEXT)), L"");
     });
 }
 
+// The layout every pixel test of the live dialog rests on. Under Wine the prefix's Tahoma gives
+// 6 x 13 base units, as Windows does at 96 dpi; on Windows with another dialog font or dpi the
+// numbers do not hold, and the tests that use them skip.
 TEST_F(MainDialog, LayoutInPixelsWithTahomasSixByThirteenUnits)
 {
-    // x * 6 / 4 and y * 13 / 8 for x, y, cx and cy, each rounded: frame 1000 is at y 42 * 13 / 8 = 68.25
-    // and 108 * 13 / 8 = 175.5 high, so its bottom is 68 + 176 = 244.
     Run([](HWND h) {
+        const std::string mismatch = DialogLayout::Mismatch(h);
+        if (!mismatch.empty() && !RunningUnderWine())
+            GTEST_SKIP() << mismatch;
+        EXPECT_EQ(mismatch, "");
         RECT client;
         GetClientRect(h, &client);
-        EXPECT_EQ(client.right, 1167);
-        EXPECT_EQ(client.bottom, 652);
-        struct
+        EXPECT_EQ(client.right, DialogLayout::kClientWidth);
+        EXPECT_EQ(client.bottom, DialogLayout::kClientHeight);
+        for (const DialogLayout::Frame& f : DialogLayout::kFrames)
         {
-            int id;
-            RECT pixels;
-        } const frames[] = {
-            {IDC_FRAME_SINE, {720, 68, 1152, 244}},
-            {IDC_FRAME_SPIRAL, {720, 254, 1152, 439}},
-            {IDC_FRAME_WALK, {720, 449, 1152, 634}},
-            {IDC_FRAME_WALK_LARGE, {9, 68, 711, 634}},
-        };
-        for (const auto& f : frames)
-            EXPECT_TRUE(SameRect(RectInParent(GetDlgItem(h, f.id)), f.pixels)) << f.id;
+            const RECT pixels = {f.x, f.y, f.x + f.width, f.y + f.height};
+            EXPECT_TRUE(SameRect(RectInParent(GetDlgItem(h, f.id)), pixels)) << f.id;
+        }
     });
 }
 
 TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnce)
 {
     Run([](HWND h) {
+        const std::string mismatch = DialogLayout::Mismatch(h);
+        if (!mismatch.empty() && !RunningUnderWine())
+            GTEST_SKIP() << "the demo's hand-worked pixels need the layout: " << mismatch;
         WhitenFrames(h);
         CrtSrand(1);
         RECT corner = {0, 0, 3, 3};
         InvalidateRect(h, &corner, FALSE);
         UpdateWindow(h);
 
-        EXPECT_EQ(CrtRand(), StreamValueAfter(2000));
+        EXPECT_EQ(CrtRand(), CrtValueAfter(2000));
         EXPECT_EQ(FramesNotWhollyPainted(h), "");
         using namespace DemoPixels;
         const auto walk = CaptureFrame(h, IDC_FRAME_WALK),
@@ -244,31 +238,36 @@ TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnc
     });
 }
 
+// A minimized window's frames cannot be read back (GetPixel gives CLR_INVALID and a copy of their
+// DC copies nothing), so whether the paint drew the plots shows through the walk: drawing them
+// would take the next walk from the stream.
 TEST_F(MainDialog, WhileMinimizedAPaintDrawsOnlyTheIcon)
 {
     Run([](HWND h) {
         ShowWindow(h, SW_MINIMIZE);
         ASSERT_TRUE(IsIconic(h));
-        WhitenFrames(h);
         CrtSrand(1);
         IconEraseCounter erases;
         // A minimized window gets no paint by itself under Wine: force one.
         RedrawWindow(h, nullptr, nullptr, RDW_INTERNALPAINT | RDW_UPDATENOW);
         EXPECT_GE(erases.Count(), 1);
-        EXPECT_EQ(CrtRand(), 41); // the walk did not advance
+        EXPECT_EQ(CrtRand(), CrtValueAfter(0)); // the walk did not advance
         ShowWindow(h, SW_RESTORE);
     });
 }
 
 TEST(CGrelkDlgIcon, PositionIsCentredWithTruncatingDivision)
 {
-    struct
-    {
-        int width, height;
-        LONG x, y;
-    } const cases[] = {
-        {36, 36, 2, 2}, {35, 35, 2, 2}, {30, 30, 0, 0}, {29, 100, -1, 34}, {1167, 652, 568, 310},
+    // clang-format off
+    struct { int width, height; LONG x, y; } const cases[] = {
+        // client     icon at
+        {  36,  36,     2,   2},
+        {  35,  35,     2,   2},
+        {  30,  30,     0,   0},
+        {  29, 100,    -1,  34},
+        {1167, 652,   568, 310},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const POINT at = CGrelkDlg::IconPosition({0, 0, c.width, c.height}, 32, 32);
@@ -335,21 +334,18 @@ TEST_F(MainDialog, EndsAsEachWayOfClosingSays)
         INT_PTR result;
     };
     INT_PTR helpAnswer = FALSE;
+    // clang-format off
     const Way ways[] = {
-        {"Enter", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
-        {"Esc", [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
-        {"OK button", [](HWND h) { PostMessageW(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, IDOK},
-        {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); },
-         IDCANCEL},
-        {"Close", [](HWND h) { PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"Enter",         [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0); },      IDOK},
+        {"Esc",           [](HWND) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); },      IDCANCEL},
+        {"OK button",     [](HWND h) { PostMessageW(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); },     IDOK},
+        {"Cancel button", [](HWND h) { PostMessageW(GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0); }, IDCANCEL},
+        {"Close",         [](HWND h) { PostMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0); },           IDCANCEL},
         // Help leaves the dialog open, handled by the application's route (which has no help to show).
-        {"Help command",
-         [&](HWND h) {
-             helpAnswer = DialogProcAnswer(h, ID_HELP);
-             PostMessageW(h, WM_COMMAND, ID_HELP, 0);
-         },
-         ModalRunner::kLeftOpen},
+        {"Help command",  [&](HWND h) { helpAnswer = DialogProcAnswer(h, ID_HELP);
+                                        PostMessageW(h, WM_COMMAND, ID_HELP, 0); },              ModalRunner::kLeftOpen},
     };
+    // clang-format on
     for (const Way& way : ways)
     {
         CGrelkDlg dialog;
@@ -364,12 +360,15 @@ TEST(CAboutDlg, ControlsMatchTheTemplate)
     CAboutDlg about;
     const INT_PTR result = ModalRunner::Run(about, [](HWND h) {
         EXPECT_EQ(Text(h), L"About Grelk");
+        // clang-format off
         ExpectControls(h, {
-                              {-1, L"Static", nullptr, {11, 17, 20, 20}, 0x50000003},
-                              {-1, L"Static", L"Grelk Version 1.0", {40, 10, 119, 8}, 0x50020080},
-                              {-1, L"Static", nullptr, {40, 25, 119, 8}, 0x50020000},
-                              {IDOK, L"Button", L"OK", {178, 7, 50, 16}, 0x50030001},
-                          });
+            // id  class      text                   x   y   cx  cy     style
+            {-1,   L"Static", nullptr,              { 11, 17,  20, 20}, 0x50000003},
+            {-1,   L"Static", L"Grelk Version 1.0", { 40, 10, 119,  8}, 0x50020080},
+            {-1,   L"Static", nullptr,              { 40, 25, 119,  8}, 0x50020000},
+            {IDOK, L"Button", L"OK",                {178,  7,  50, 16}, 0x50030001},
+        });
+        // clang-format on
         EXPECT_NE(SendMessageW(GetWindow(h, GW_CHILD), STM_GETICON, 0, 0), 0);
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
     });

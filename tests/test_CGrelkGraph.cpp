@@ -32,16 +32,17 @@ TEST(CGrelkGraph, PanelFillsBorderAndPlotAreaExactly)
     CGrelkGraph graph(&surface.Dc(), CRect(0, 0, 288, 100));
 
     EXPECT_EQ(graph.GetPlotRect(), CRect(4, 4, 284, 96));
-    struct
-    {
-        int x, y;
-        COLORREF color;
-    } const expected[] = {
-        {0, 0, kFrame},     {287, 0, kFrame},   {0, 99, kFrame},   {287, 99, kFrame},
-        {3, 3, kFrame},     {284, 50, kFrame},  {150, 96, kFrame}, {4, 4, kPlot},
-        {283, 4, kPlot},    {4, 95, kPlot},     {283, 95, kPlot},  {288, 50, kWhite},
-        {150, 100, kWhite}, {288, 100, kWhite},
+    // clang-format off
+    struct { int x, y; COLORREF color; } const expected[] = {
+        // the frame's corners, the border's inner corner and edges
+        {  0,   0, kFrame}, {287,   0, kFrame}, {  0, 99, kFrame}, {287, 99, kFrame},
+        {  3,   3, kFrame}, {284,  50, kFrame}, {150, 96, kFrame},
+        // the plot area's corners
+        {  4,   4, kPlot},  {283,   4, kPlot},  {  4, 95, kPlot},  {283, 95, kPlot},
+        // just outside the frame
+        {288,  50, kWhite}, {150, 100, kWhite}, {288, 100, kWhite},
     };
+    // clang-format on
     for (const auto& e : expected)
         EXPECT_EQ(surface.Pixel(e.x, e.y), e.color) << e.x << "," << e.y;
     EXPECT_EQ(surface.Count(kPlot, {4, 4, 284, 96}), 280 * 92);
@@ -67,16 +68,15 @@ TEST(CGrelkGraph, MapsRangeEndsAndMiddleToPixels)
     const double x[] = {0, 10}, y[] = {-1, 1};
     EXPECT_EQ(graph.AutoScale(x, y, 0, 2), TRUE);
 
-    struct
-    {
-        double x, y;
-        LONG px, py;
-    } const cases[] = {
-        {0, -1, 4, 96},
-        {10, 1, 284, 4},
-        {9.9999, 0, 283, 50},
-        {5, 0.5, 144, 27},
+    // clang-format off
+    struct { double x, y; LONG px, py; } const cases[] = {
+        // data          pixel
+        {0,      -1,     4,   96},
+        {10,      1,   284,    4},
+        {9.9999,  0,   283,   50},
+        {5,       0.5, 144,   27},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         EXPECT_EQ(graph.PlotMoveTo(c.x, c.y), 0);
@@ -109,19 +109,17 @@ TEST_F(PixelScaledGraph, PlotDrawsOnlyTheSliceFromFirstToEndMinusOne)
     std::vector<double> y = {0, 0, 0, 0, 0, 10, 10, 40, 40, 80, 80, 92};
     EXPECT_EQ(graph.Plot(x.data(), y.data(), 5, 10), TRUE);
 
-    struct
-    {
-        int x, y;
-        COLORREF color;
-    } const expected[] = {
-        {14, 86, kBlack},  {53, 86, kBlack},  // 5 -> 6: (14, 86) to (54, 86)
-        {54, 86, kBlack},  {54, 57, kBlack},  // 6 -> 7: (54, 86) up to (54, 56)
-        {54, 56, kBlack},  {103, 56, kBlack}, // 7 -> 8: to (104, 56)
+    // clang-format off
+    struct { int x, y; COLORREF color; } const expected[] = {
+        { 14, 86, kBlack}, { 53, 86, kBlack}, // 5 -> 6: (14, 86) to (54, 86)
+        { 54, 86, kBlack}, { 54, 57, kBlack}, // 6 -> 7: (54, 86) up to (54, 56)
+        { 54, 56, kBlack}, {103, 56, kBlack}, // 7 -> 8: to (104, 56)
         {104, 56, kBlack}, {104, 17, kBlack}, // 8 -> 9: up to (104, 16)
         {104, 16, kPlot},                     // the last end pixel stays undrawn
-        {13, 86, kPlot},   {9, 91, kPlot},    // nothing from sample 4 at (4, 96)
+        { 13, 86, kPlot},  {  9, 91, kPlot},  // nothing from sample 4 at (4, 96)
         {150, 16, kPlot},                     // nothing toward sample 10 at (204, 16)
     };
+    // clang-format on
     for (const auto& e : expected)
         EXPECT_EQ(surface.Pixel(e.x, e.y), e.color) << e.x << "," << e.y;
     EXPECT_EQ(surface.Count(kBlack, {0, 0, 300, 110}), 40 + 30 + 50 + 40);

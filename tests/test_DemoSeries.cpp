@@ -3,6 +3,7 @@
 
 #include "platform/CCrtRandom.h"
 #include "plot/FindMinMax.h"
+#include "support/CrtStream.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +105,21 @@ TEST(DemoSeries, SecondWalkStartsAtOriginAndContinuesTheStream)
     ExpectStartsWith(second, {{-1, -1}, {-2, -1}, {-1, -2}, {-2, -3}, {-2, -4}});
 }
 
+// Each step takes two values of the stream, the x step's first: -1, 0 or +1 as value % 3 - 1.
+// From seed 1, a walk that took y's value first would differ from its third step on.
 TEST(DemoSeries, AWalkTakesExactly2000ValuesXBeforeY)
 {
     CrtSrand(1);
     Series walk;
     MakeWalkSeries(walk.x.data(), walk.y.data());
-    CCrtRandom reference;
-    for (int i = 0; i < 2000; ++i)
-        reference.Next();
-    EXPECT_EQ(CrtRand(), reference.Next());
+    EXPECT_EQ(CrtRand(), CrtValueAfter(2000));
+
+    double x = 0, y = 0;
+    for (int step = 0; step < kDemoSamples; ++step)
+    {
+        x += CrtValueAfter(2 * step) % 3 - 1;
+        y += CrtValueAfter(2 * step + 1) % 3 - 1;
+        ASSERT_EQ(walk.x[step], x) << "step " << step;
+        ASSERT_EQ(walk.y[step], y) << "step " << step;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/CCrtRandom.h"
 #include "support/Colours.h"
+#include "support/CrtStream.h"
 #include "support/DemoPixels.h"
 #include "support/FrameCapture.h"
 #include "support/FrameWindows.h"
@@ -86,10 +87,7 @@ TEST_F(DrawDemoPlotsTest, EachCallDrawsTheNextWalkOfAFixedSequence)
     EXPECT_TRUE(*Capture(frames.spiral) == *spiral);
 
     // Two draws used exactly 4000 values of the stream.
-    CCrtRandom reference;
-    for (int i = 0; i < 4000; ++i)
-        reference.Next();
-    EXPECT_EQ(CrtRand(), reference.Next());
+    EXPECT_EQ(CrtRand(), CrtValueAfter(4000));
 
     CrtSrand(1);
     Draw();
@@ -101,6 +99,7 @@ TEST_F(DrawDemoPlotsTest, RepeatedDrawsLeakNoGdiObject)
 {
     Draw();
     const int before = LiveGdiObjects();
+    ASSERT_GT(before, 0) << "the GDI object counter counts nothing";
     for (int i = 0; i < 200; ++i)
         Draw();
     EXPECT_EQ(LiveGdiObjects(), before);

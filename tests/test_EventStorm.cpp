@@ -10,6 +10,7 @@
 #include "support/ModalRunner.h"
 #include "support/PaintCounter.h"
 #include "support/SoakSettings.h"
+#include "support/UnderWine.h"
 #include "support/WalkCount.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +97,9 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
             hDialog = h;
             PaintCounter paints(h);
             DialogStorm storm(h, seed);
-            // An About box and a minimized paint before the baseline: the first About box of a
-            // process leaves Wine's two regions and 16 heap bytes for good (see the long runs).
+            // An About box and a minimized paint before the baseline, a warm-up tuned to Wine: the
+            // first About box of a process leaves Wine's two regions and 16 heap bytes for good
+            // (see the long runs).
             SendMessageW(h, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
             ShowWindow(h, SW_MINIMIZE);
             RedrawWindow(h, nullptr, nullptr, RDW_INTERNALPAINT | RDW_UPDATENOW);
@@ -134,9 +136,14 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
                          " events; replay: GRELK_STORM_SEEDS=" + std::to_string(seed) +
                          " GRELK_STORM_EVENTS=" + std::to_string(events));
             EXPECT_FALSE(storm.QueueNeverEmptied());
+            EXPECT_GT(before.gdiObjects, 0) << "the GDI object counter counts nothing";
             EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "GDI objects";
-            EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
-            EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
+            // Wine-only: bytes equal to the byte (see the long runs); GDI objects everywhere.
+            if (RunningUnderWine())
+            {
+                EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
+                EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
+            }
             EXPECT_EQ(walks, shown) << "walks drawn against paints of the shown dialog";
             EXPECT_EQ(framesNotRedrawn, "") << "frames not wholly redrawn after the storm";
             EXPECT_EQ(closer.Count() - aboutsBefore, storm.Count(DialogStorm::kAbout));

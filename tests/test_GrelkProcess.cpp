@@ -2,13 +2,79 @@
 #include "res/resource.h"
 #include "support/Colours.h"
 #include "support/DemoPixels.h"
+#include "support/DialogLayout.h"
 #include "support/FrameCapture.h"
 #include "support/GrelkProcess.h"
+#include "support/UnderWine.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
+// A registry key opened for reading, closed with the scope.
+class RegistryKey
+{
+public:
+    RegistryKey(HKEY hParent, const wchar_t* name)
+    {
+        if (RegOpenKeyExW(hParent, name, 0, KEY_READ, &m_hKey) != ERROR_SUCCESS)
+            m_hKey = nullptr;
+    }
+    ~RegistryKey()
+    {
+        if (m_hKey != nullptr)
+            RegCloseKey(m_hKey);
+    }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    HKEY Get() const { return m_hKey; }
+
+private:
+    HKEY m_hKey = nullptr;
+};
+
+// The key and everything under it as text: each value's name, type and bytes, then each subkey
+// in the same way; "absent" if the key does not exist.
+std::wstring Snapshot(HKEY hParent, const wchar_t* name)
+{
+    const RegistryKey key(hParent, name);
+    if (key.Get() == nullptr)
+        return L"absent";
+    std::wstring text = L"{";
+    for (DWORD i = 0;; ++i)
+    {
+        wchar_t valueName[16384];
+        DWORD nameLength = 16384, type = 0;
+        BYTE data[4096];
+        DWORD size = sizeof(data);
+        const LONG status =
+            RegEnumValueW(key.Get(), i, valueName, &nameLength, nullptr, &type, data, &size);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        text +=
+            L" value " + std::wstring(valueName, nameLength) + L" type " + std::to_wstring(type);
+        if (status != ERROR_SUCCESS)
+        {
+            text += L" unread (" + std::to_wstring(status) + L")";
+            continue;
+        }
+        for (DWORD b = 0; b < size; ++b)
+            text += L" " + std::to_wstring(data[b]);
+    }
+    for (DWORD i = 0;; ++i)
+    {
+        wchar_t subkey[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(key.Get(), i, subkey, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        text += L" key " + std::wstring(subkey, length) + L" " + Snapshot(key.Get(), subkey);
+    }
+    return text + L" }";
+}
+
 // The texts of a message box's controls, run together.
 std::wstring BoxText(HWND hBox)
 {
@@ -49,23 +115,31 @@ TEST(GrelkProcess, EachWayOfClosingEndsTheProcessWithNothingLeft)
 TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
 {
     std::unique_ptr<MemorySurface> walks[2];
+    std::string mismatch;
     for (auto& walk : walks)
     {
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
         ASSERT_NE(hDialog, nullptr);
+        mismatch = DialogLayout::Mismatch(hDialog);
         walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(grelk.WaitForExit(), 0u);
     }
     EXPECT_TRUE(*walks[0] == *walks[1]);
+    if (!mismatch.empty() && !RunningUnderWine())
+        GTEST_SKIP() << "the walk's hand-worked pixels need the layout: " << mismatch;
     // Not two blank frames: the first walk, as worked out for the frame.
     const DemoPixels::BlackRow& row = DemoPixels::kFirstWalkSmall;
     EXPECT_EQ(walks[0]->Count(kBlack, row.pixels), row.count);
 }
 
-TEST(GrelkProcess, ARunStoresNothingUnderTheSettingsRoot)
+// The program names a settings root and never writes there: whatever another program keeps under
+// it, a run leaves it as it was.
+TEST(GrelkProcess, ARunLeavesTheSettingsRootAsItFoundIt)
 {
+    const wchar_t* const root = L"Software\\Local AppWizard-Generated Applications";
+    const std::wstring before = Snapshot(HKEY_CURRENT_USER, root);
     {
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
@@ -73,10 +147,7 @@ TEST(GrelkProcess, ARunStoresNothingUnderTheSettingsRoot)
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(grelk.WaitForExit(), 0u);
     }
-    HKEY hKey = nullptr;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Local AppWizard-Generated Applications",
-                            0, KEY_READ, &hKey),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Snapshot(HKEY_CURRENT_USER, root), before);
 }
 
 TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)

@@ -8,6 +8,7 @@
 #include "support/ModalRunner.h"
 #include "support/PaintCounter.h"
 #include "support/SoakSettings.h"
+#include "support/UnderWine.h"
 #include "support/WalkCount.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,14 @@ struct Phase
     void (*step)(HWND);
     int shownPaints;     // paints of the shown dialog per step, or -1 where Wine decides
     int minimizedPaints; // paints while minimized per step
-    int aboutBoxes;      // About boxes per step
-    // The first About box of a process leaves two regions of Wine's and 16 heap bytes for good
-    // (as a plain DialogBox of the same template does, with none of our code involved); they
-    // stay so however many boxes and dialogs follow. The baseline is then taken after it.
+    // Wine-only: the paint counts above are Wine's for this step (a minimize cycle); Windows may
+    // send other paints, so there only the walks are counted against the paints.
+    bool paintCountsWineOnly;
+    int aboutBoxes; // About boxes per step
+    // A warm-up tuned to Wine: the first About box of a process leaves two regions of Wine's and
+    // 16 heap bytes for good (as a plain DialogBox of the same template does, with none of our
+    // code involved); they stay so however many boxes and dialogs follow. The baseline is then
+    // taken after it.
     bool baselineAfterFirstStep;
 };
 
@@ -64,11 +69,14 @@ void PrintTo(const Phase& phase, std::ostream* os)
     *os << phase.name;
 }
 
+// clang-format off
 const Phase kPhases[] = {
-    {"Paints", "GRELK_SOAK_PAINTS", 300, PaintCorner, 1, 0, 0, false},
-    {"MinimizeRestoreCycles", "GRELK_SOAK_CYCLES", 50, MinimizeAndRestore, 1, 1, 0, false},
-    {"AboutBoxes", "GRELK_SOAK_ABOUTS", 50, OpenAndCloseAbout, -1, 0, 1, true},
+    // name                   variable             steps  step                paints: shown  minimized  Wine's   About boxes  warm-up
+    {"Paints",                "GRELK_SOAK_PAINTS", 300,   PaintCorner,                 1,    0,         false,   0,           false},
+    {"MinimizeRestoreCycles", "GRELK_SOAK_CYCLES",  50,   MinimizeAndRestore,          1,    1,         true,    0,           false},
+    {"AboutBoxes",            "GRELK_SOAK_ABOUTS",  50,   OpenAndCloseAbout,          -1,    0,         false,   1,           true},
 };
+// clang-format on
 
 class LongRun : public ::testing::TestWithParam<Phase>
 {
@@ -118,15 +126,25 @@ TEST_P(LongRun, LeavesNothingBehindAndDrawsOneWalkPerShownPaint)
             Footprint::Change(before, after).c_str());
         std::fflush(stdout);
 
+        EXPECT_GT(before.gdiObjects, 0) << "the GDI object counter counts nothing";
         EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "GDI objects";
-        EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
-        EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
+        // Wine-only: private and heap bytes come back exactly to the byte under Wine; Windows'
+        // heaps and working set are not known to, so there the GDI objects stand for leaks.
+        if (RunningUnderWine())
+        {
+            EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
+            EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
+        }
         EXPECT_EQ(walks, shown) << "walks drawn against paints of the shown dialog";
-        if (phase.shownPaints >= 0)
+        const bool paintCountsHold = RunningUnderWine() || !phase.paintCountsWineOnly;
+        if (phase.shownPaints >= 0 && paintCountsHold)
         {
             EXPECT_EQ(shown, phase.shownPaints * counted);
         }
-        EXPECT_EQ(minimized, phase.minimizedPaints * counted);
+        if (paintCountsHold)
+        {
+            EXPECT_EQ(minimized, phase.minimizedPaints * counted);
+        }
         EXPECT_EQ(closer.Count() - aboutsBefore, phase.aboutBoxes * counted);
         EXPECT_FALSE(IsIconic(h));
     });

@@ -4,6 +4,7 @@
 
 #include "platform/CCrtRandom.h"
 #include "support/Colours.h"
+#include "support/CrtStream.h"
 #include "support/FailingAllocator.h"
 #include "support/FrameCapture.h"
 #include "support/FrameWindows.h"
@@ -28,6 +29,7 @@ TEST(OutOfMemory, EveryFailingAllocationOfAPaintLeavesNoHandleAndNoHalfDrawnFram
     CStatic* all[] = {&frames.sine, &frames.spiral, &frames.walk, &frames.walkLarge};
     DrawDemoPlots(frames.sine, frames.spiral, frames.walk, frames.walkLarge);
     const int objects = LiveGdiObjects();
+    ASSERT_GT(objects, 0) << "the GDI object counter counts nothing";
 
     int failures = 0;
     for (int allowed = 0;; ++allowed)
@@ -52,7 +54,8 @@ TEST(OutOfMemory, EveryFailingAllocationOfAPaintLeavesNoHandleAndNoHalfDrawnFram
         EXPECT_EQ(LiveGdiObjects(), objects) << "failing allocation " << allowed;
         for (CStatic* frame : all)
             EXPECT_TRUE(StillWhite(*frame)) << "failing allocation " << allowed;
-        EXPECT_EQ(CrtRand(), 41) << "the walk advanced on failing allocation " << allowed;
+        EXPECT_EQ(CrtRand(), CrtValueAfter(0))
+            << "the walk advanced on failing allocation " << allowed;
     }
     EXPECT_GE(failures, 1); // a paint allocates its arrays, so some allocation must have failed
 }

@@ -4,9 +4,12 @@
 
 #include "platform/CCrtRandom.h"
 #include "plot/CAxisScale.h"
+#include "support/Colours.h"
+#include "support/DialogLayout.h"
 #include "support/Doubles.h"
 #include "support/FrameWindows.h"
 #include "support/MemorySurface.h"
+#include "support/UnderWine.h"
 
 #include <gtest/gtest.h>
 
@@ -141,25 +144,27 @@ std::vector<Case> Cases()
 {
     const Series walk = Walk(1000), longWalk = Walk(100000), spiral = Spiral(5000);
     const Series sine = Sine(0, 18.83, 1), cosine = Sine(3.14, 12.56, 0.8);
+    using namespace DialogLayout;
+    const Series wave = Sine(0, 10, 1), zeroWidth = {{2, 2}, {-1, 1}};
+    const Series widest = {{-1e308, 1e308}, {-1e308, 1e308}};
+    const Series pastWidest = {{-1e308, 0, 5e307, 1e308, 1e308}, {0, -1e308, 5e307, 1e308, 0}};
+    // clang-format off
     return {
-        {"walk in a small frame", 432, 185, walk, walk, 0, walk.Size()},
-        {"walk in the large frame", 702, 566, walk, walk, 0, walk.Size()},
-        {"long walk, mostly repeated pixels", 702, 566, longWalk, longWalk, 0, longWalk.Size()},
-        {"spiral of 5000 samples", 432, 185, spiral, spiral, 0, spiral.Size()},
-        {"second series in the first one's scale", 432, 176, sine, cosine, 0, cosine.Size()},
-        {"slice from the middle", 432, 185, walk, walk, 137, 611},
-        {"one sample: a move and nothing drawn", 432, 185, walk, walk, 500, 501},
-        {"repeats and axis-parallel runs", 60, 40, Stutter(), Stutter(), 0, Stutter().Size()},
-        {"far, infinite and NaN points", 120, 80, Sine(0, 10, 1), Wild(), 0, Wild().Size()},
-        {"range of zero width", 120, 80, Series{{2, 2}, {-1, 1}}, Stutter(), 0, Stutter().Size()},
-        {"range too wide for a double", 120, 80, Series{{-1e308, 1e308}, {-1e308, 1e308}},
-         Series{{-1e308, 0, 5e307, 1e308, 1e308}, {0, -1e308, 5e307, 1e308, 0}}, 0, 5},
-        {"fractions that truncate at an integer", 120, 80, Quarters(), Quarters(), 0, 81},
-        // The plot area ends past the largest coordinate GDI takes, where the mapping clamps
-        // the pixel of the last sample.
-        {"frame at the edge of the coordinate range", 120, 80, Quarters(), Quarters(), 0, 81,
-         kPixelLimit - 60},
+        // name                                     frame: width, height        fit            drawn       first  end
+        {"walk in a small frame",                   kSmallWidth, kSmallHeight,  walk,          walk,       0,     walk.Size()},
+        {"walk in the large frame",                 kLargeWidth, kLargeHeight,  walk,          walk,       0,     walk.Size()},
+        {"long walk, mostly repeated pixels",       kLargeWidth, kLargeHeight,  longWalk,      longWalk,   0,     longWalk.Size()},
+        {"spiral of 5000 samples",                  kSmallWidth, kSmallHeight,  spiral,        spiral,     0,     spiral.Size()},
+        {"second series in the first one's scale",  kSmallWidth, kSineHeight,   sine,          cosine,     0,     cosine.Size()},
+        {"slice from the middle",                   kSmallWidth, kSmallHeight,  walk,          walk,       137,   611},
+        {"one sample: a move and nothing drawn",    kSmallWidth, kSmallHeight,  walk,          walk,       500,   501},
+        {"repeats and axis-parallel runs",          60,          40,            Stutter(),     Stutter(),  0,     Stutter().Size()},
+        {"far, infinite and NaN points",            120,         80,            wave,          Wild(),     0,     Wild().Size()},
+        {"range of zero width",                     120,         80,            zeroWidth,     Stutter(),  0,     Stutter().Size()},
+        {"range too wide for a double",             120,         80,            widest,        pastWidest, 0,     5},
+        {"fractions that truncate at an integer",   120,         80,            Quarters(),    Quarters(), 0,     81},
     };
+    // clang-format on
 }
 
 void ExpectSameOnMemory(const Case& c, const std::function<void(HDC)>& setUp = nullptr)
@@ -189,16 +194,14 @@ TEST(PlotPixels, SameAsOneLineToPerSampleOnAMemorySurface)
 TEST(PlotPixels, SameAsOneLineToPerSampleWithOtherPensAndModes)
 {
     const Case walk = Cases()[1];
-    struct
-    {
-        const char* name;
-        int style, width, rop2;
-    } const pens[] = {
-        {"wide pen", PS_SOLID, 5, R2_COPYPEN},
-        {"dashed pen", PS_DASH, 1, R2_COPYPEN},
+    // clang-format off
+    struct { const char* name; int style, width, rop2; } const pens[] = {
+        {"wide pen",                            PS_SOLID, 5, R2_COPYPEN},
+        {"dashed pen",                          PS_DASH,  1, R2_COPYPEN},
         {"XOR over a walk that crosses itself", PS_SOLID, 1, R2_XORPEN},
-        {"solid pen of width 0", PS_SOLID, 0, R2_COPYPEN},
+        {"solid pen of width 0",                PS_SOLID, 0, R2_COPYPEN},
     };
+    // clang-format on
     for (const auto& p : pens)
     {
         std::vector<HPEN> made;
@@ -244,6 +247,39 @@ TEST(PlotPixels, SameAsOneLineToPerSampleUnderTransforms)
         }
 }
 
+// Wine-only: exact rasterisation of lines whose logical coordinates lie near 2^27, the largest GDI
+// takes (Windows is not known to draw there alike).
+// The frame's left edge is 60 short of the limit, so the plot area ends past it. A viewport origin
+// brings the frame onto the surface, so that its pixels are compared and not only the final
+// position; the origin is a multiple of 16, which the DC's single-precision transform holds
+// exactly at this size (an origin of 10 - left comes out one pixel off).
+TEST(PlotPixels, AtTheEdgeOfTheCoordinateRangeAsWineRasterisesIt)
+{
+    if (!RunningUnderWine())
+        GTEST_SKIP() << "lines near GDI's 2^27 coordinate limit are drawn exactly only by Wine";
+    const int left = kPixelLimit - 60;
+    const int origin = -16 * 8388603; // left lands on device x 19
+    ASSERT_EQ(left + origin, 19);
+    const Case c = {
+        "frame at the edge of the coordinate range", 120, 80, Quarters(), Quarters(), 0, 81, left};
+    const auto onSurface = [&](HDC hdc) { SetViewportOrgEx(hdc, origin, 0, nullptr); };
+    ExpectSameOnMemory(c, onSurface);
+
+    // By hand, in device pixels: the plot area is (23, 4, 135, 76); sample k lies at x k / 4 of
+    // [0, 20], so at device x 23 + trunc(1.4 k) up to k = 40 (x 79, the limit itself); from k = 41
+    // on the pixel clamps to the limit, x 79. y alternates 0 and 1: rows 76 and 4.
+    MemorySurface surface(c.width + 20, c.height + 20);
+    onSurface(surface.Hdc());
+    Draw(surface.Dc(), CRect(left, 0, left + c.width, c.height), c.fit, c.draw, 0, 81, Way::Plot);
+    EXPECT_EQ(surface.Pixel(23, 76), kBlack); // sample 0
+    EXPECT_EQ(surface.Count(kBlack, {79, 4, 80, 77}), 73) << "the clamped samples' column";
+    EXPECT_EQ(surface.Count(kBlack, {80, 0, c.width + 20, c.height + 20}), 0) << "past the limit";
+    EXPECT_EQ(surface.Count(kPlot, {80, 4, 135, 76}), 55 * 72) << "past the limit";
+    const POINT end = CurrentPosition(surface);
+    EXPECT_EQ(end.x, kPixelLimit);
+    EXPECT_EQ(end.y, 76);
+}
+
 TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
 {
     FrameWindows frames;
@@ -251,8 +287,8 @@ TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
     for (const Case& c : Cases())
     {
         const CRect frame(c.left, 0, c.left + c.width, c.height);
-        MemorySurface plotted(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
-        MemorySurface reference(FrameWindows::kLargeWidth, FrameWindows::kLargeHeight);
+        MemorySurface plotted(DialogLayout::kLargeWidth, DialogLayout::kLargeHeight);
+        MemorySurface reference(DialogLayout::kLargeWidth, DialogLayout::kLargeHeight);
         POINT a, b;
         {
             CDC dc(GetDC(target.GetSafeHwnd()));

@@ -1,12 +1,20 @@
 // Pixels of the demo plots' first paint after the generator is seeded with 1, worked out by hand
-// for the main dialog's frames: x maps to left + trunc((x - min) / (max - min) * width) and y to
+// for the frames of DialogLayout: x maps to left + trunc((x - min) / (max - min) * width) and y to
 // bottom - trunc((y - min) / (max - min) * height) of the plot area, the frame inset by 4.
 #pragma once
+
+#include "support/DialogLayout.h"
 
 #include <windows.h>
 
 namespace DemoPixels
 {
+// The numbers below hold only for these sizes: a change of layout means working them out again.
+static_assert(DialogLayout::kSmallWidth == 432 && DialogLayout::kSineHeight == 176 &&
+                  DialogLayout::kSmallHeight == 185 && DialogLayout::kLargeWidth == 702 &&
+                  DialogLayout::kLargeHeight == 566,
+              "the demo's pixels were worked out for other frame sizes");
+
 // Sine frame 432 x 176, plot area (4, 4, 428, 172): x in [0, 18.8307], y in [-1, 1].
 constexpr POINT kSineStart = {4, 88};     // (0, 0): 172 - trunc(0.5 * 168)
 constexpr POINT kCosineStart = {74, 156}; // (3.14159, -0.8): 4 + trunc(70.74), 172 - trunc(16.8)

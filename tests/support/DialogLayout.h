@@ -1,9 +1,13 @@
 // Where the main dialog puts its frames, in client pixels, as laid out with Tahoma's 6 x 13 dialog
-// base units (the template's dialog units times 6/4 across and 13/8 down, plus the etched edge).
+// base units: each of the template's x, y, cx and cy times 6/4 across or 13/8 down, rounded.
 // Under another dialog font these numbers do not hold (one of the README's Wine-only assumptions).
 #pragma once
 
 #include "res/resource.h"
+
+#include <windows.h>
+
+#include <string>
 
 namespace DialogLayout
 {
@@ -14,17 +18,36 @@ constexpr int kClientWidth = 1167, kClientHeight = 652;
 constexpr int kSmallWidth = 432, kSineHeight = 176, kSmallHeight = 185;
 constexpr int kLargeWidth = 702, kLargeHeight = 566;
 
-// One frame: its control id, and its client rectangle's place and size in the dialog's client area.
+// One frame: its control id, and its client rectangle's place and size in the dialog's client
+// area (an etched frame has no border outside its client area).
 struct Frame
 {
     int id, x, y, width, height;
 };
 
-// In the order the demo draws them: sine, spiral, walk, large walk.
+// In the order the demo draws them: sine, spiral, walk, large walk. The spiral's y is
+// 156 * 13 / 8 = 253.5 and the walk's 276 * 13 / 8 = 448.5, both rounded up.
 constexpr Frame kFrames[4] = {
     {IDC_FRAME_SINE, 720, 68, kSmallWidth, kSineHeight},
-    {IDC_FRAME_SPIRAL, 720, 253, kSmallWidth, kSmallHeight},
-    {IDC_FRAME_WALK, 720, 448, kSmallWidth, kSmallHeight},
+    {IDC_FRAME_SPIRAL, 720, 254, kSmallWidth, kSmallHeight},
+    {IDC_FRAME_WALK, 720, 449, kSmallWidth, kSmallHeight},
     {IDC_FRAME_WALK_LARGE, 9, 68, kLargeWidth, kLargeHeight},
 };
+
+// What keeps a live main dialog from this layout, or "" if nothing does: the base units its
+// font gives, and its client size.
+inline std::string Mismatch(HWND hDialog)
+{
+    RECT units = {0, 0, 4, 8};
+    MapDialogRect(hDialog, &units);
+    RECT client = {};
+    GetClientRect(hDialog, &client);
+    if (units.right == 6 && units.bottom == 13 && client.right == kClientWidth &&
+        client.bottom == kClientHeight)
+        return "";
+    return "dialog base units " + std::to_string(units.right) + " x " +
+           std::to_string(units.bottom) + " and client area " + std::to_string(client.right) +
+           " x " + std::to_string(client.bottom) + ", not 6 x 13 and " +
+           std::to_string(kClientWidth) + " x " + std::to_string(kClientHeight);
+}
 }

@@ -7,16 +7,12 @@
 
 namespace
 {
-const char* const kEventNames[DialogStorm::kEventKinds] = {"small invalidations",
-                                                           "large invalidations",
-                                                           "updates",
-                                                           "minimizes",
-                                                           "restores",
-                                                           "forced paints",
-                                                           "moves",
-                                                           "About boxes",
-                                                           "focus keys",
-                                                           "pumps"};
+// clang-format off
+const char* const kEventNames[DialogStorm::kEventKinds] = {
+    "small invalidations", "large invalidations", "updates", "minimizes", "restores",
+    "forced paints", "moves", "About boxes", "focus keys", "pumps",
+};
+// clang-format on
 // Relative frequencies: the slow events (About boxes, minimize and restore) are the rarer.
 const double kWeights[DialogStorm::kEventKinds] = {20, 8, 10, 4, 5, 4, 10, 3, 6, 30};
 }

@@ -1,28 +1,26 @@
-// Four etched-frame statics in a popup window.
+// Four etched-frame statics in a popup window of the dialog's client size.
 #include "support/FrameWindows.h"
 
-namespace
-{
-HWND MakeFrame(HWND hParent, int x, int y, int width, int height)
-{
-    // Without WS_BORDER the client area is the whole control, as with the dialog's frames.
-    return CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, x, y, width,
-                           height, hParent, nullptr, nullptr, nullptr);
-}
-}
+#include "support/DialogLayout.h"
 
 FrameWindows::FrameWindows()
 {
-    m_hWnd = CreateWindowExW(0, L"STATIC", L"frames", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 700,
-                             nullptr, nullptr, nullptr, nullptr);
-    walkLarge.Attach(MakeFrame(m_hWnd, 9, 68, kLargeWidth, kLargeHeight));
-    sine.Attach(MakeFrame(m_hWnd, 720, 68, kSmallWidth, kSineHeight));
-    spiral.Attach(MakeFrame(m_hWnd, 720, 253, kSmallWidth, kSmallHeight));
-    walk.Attach(MakeFrame(m_hWnd, 720, 448, kSmallWidth, kSmallHeight));
-    UpdateWindow(m_hWnd);
+    using namespace DialogLayout;
+    m_hPopup = CreateWindowExW(0, L"STATIC", L"frames", WS_POPUP | WS_VISIBLE, 0, 0, kClientWidth,
+                               kClientHeight, nullptr, nullptr, nullptr, nullptr);
+    CStatic* const frames[4] = {&sine, &spiral, &walk, &walkLarge}; // the order of kFrames
+    for (int i = 0; i < 4; ++i)
+    {
+        const Frame& f = kFrames[i];
+        // Without WS_BORDER the client area is the whole control, as with the dialog's frames.
+        frames[i]->Attach(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME,
+                                          f.x, f.y, f.width, f.height, m_hPopup, nullptr, nullptr,
+                                          nullptr));
+    }
+    UpdateWindow(m_hPopup);
 }
 
 FrameWindows::~FrameWindows()
 {
-    DestroyWindow(m_hWnd);
+    DestroyWindow(m_hPopup);
 }

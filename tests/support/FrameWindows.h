@@ -1,15 +1,13 @@
-// A visible top-level window holding four etched frames of the main dialog's pixel sizes.
+// A visible top-level window holding four etched frames where the main dialog has them.
 #pragma once
 
 #include "platform/CStatic.h"
 
+// The frames take their places and sizes from DialogLayout, so the demo's hand-worked pixels
+// hold for them without the dialog or its font.
 class FrameWindows
 {
 public:
-    // Client sizes of the frames as the dialog lays them out with Tahoma's 6 x 13 base units.
-    static const int kSmallWidth = 432, kSineHeight = 176, kSmallHeight = 185;
-    static const int kLargeWidth = 702, kLargeHeight = 566;
-
     FrameWindows();
     ~FrameWindows();
     FrameWindows(const FrameWindows&) = delete;
@@ -21,5 +19,5 @@ public:
     CStatic walkLarge;
 
 private:
-    HWND m_hWnd;
+    HWND m_hPopup;
 };

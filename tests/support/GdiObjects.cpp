@@ -1,12 +1,15 @@
-// Live GDI object count by probing handle values.
+// Live GDI object count: the system's own, or a probe of handle values under Wine.
 #include "support/GdiObjects.h"
 
 #include <windows.h>
 
 int LiveGdiObjects()
 {
-    int count = 0;
+    const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    if (counted > 0)
+        return static_cast<int>(counted);
+    int probed = 0;
     for (ULONG_PTR h = 1; h <= 0xFFFF; ++h)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0;
-    return count;
+        probed += GetObjectType(reinterpret_cast<HGDIOBJ>(h)) != 0;
+    return probed;
 }

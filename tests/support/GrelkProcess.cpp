@@ -1,19 +1,14 @@
 // Starting, finding and ending a program under test.
 #include "support/GrelkProcess.h"
 
-#include "res/resource.h"
-#include "support/Colours.h"
-#include "support/MemorySurface.h"
+#include "bench/DemoPaintCheck.h"
+#include "support/WinePath.h"
 
 GrelkProcess::GrelkProcess(const wchar_t* exePath)
 {
-    std::wstring path = std::wstring(L"Z:") + exePath;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    std::wstring commandLine = L"\"" + path + L"\"";
+    std::wstring commandLine = L"\"" + WinePath(exePath) + L"\"";
     m_started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &m_info) != FALSE;
 }
@@ -28,23 +23,18 @@ GrelkProcess::~GrelkProcess()
     CloseHandle(m_info.hProcess);
 }
 
-// The large walk frame is drawn last, so its plot colour on screen means every panel has been
-// painted; a moment more lets the walk finish. Another process's window DC reads nothing under
-// Wine, so the screen is read.
+// The launch benchmark's check: every pixel of the four frames on screen as the program's first
+// paints draw them, the walks included, so no frame is blank or half drawn. The screen is read
+// because another process's window DC reads nothing under Wine.
 HWND GrelkProcess::WaitForPaintedDialog()
 {
-    for (int i = 0; m_started && i < 200; ++i, Sleep(50))
+    DemoPaintCheck check;
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    for (; m_started && GetTickCount64() < deadline; Sleep(20))
     {
-        HWND hDialog = FindDialog();
-        if (hDialog == nullptr)
-            continue;
-        MemorySurface large(8, 8);
-        large.CopyFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK_LARGE));
-        if (large.Pixel(5, 5) == kPlot)
-        {
-            Sleep(300);
+        const HWND hDialog = FindDialog();
+        if (hDialog != nullptr && check.Complete(hDialog))
             return hDialog;
-        }
     }
     return nullptr;
 }

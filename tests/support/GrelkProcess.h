@@ -9,13 +9,13 @@
 class GrelkProcess
 {
 public:
-    // exePath is a Unix path; Wine's Z: drive maps the Unix root.
+    // exePath is the build's path: a Unix one under Wine (made a Z: path), or a Windows one.
     explicit GrelkProcess(const wchar_t* exePath);
     ~GrelkProcess();
     GrelkProcess(const GrelkProcess&) = delete;
     GrelkProcess& operator=(const GrelkProcess&) = delete;
 
-    // The main dialog once its first paint is done, or null after 10 s.
+    // The main dialog once the screen shows its complete first paint, or null after 10 s.
     HWND WaitForPaintedDialog();
     // The exit code, or STILL_ACTIVE if the process did not end within 10 s.
     DWORD WaitForExit();

@@ -9,6 +9,7 @@ struct Run
     const std::function<void(HWND)>* pBody;
     bool done;
     UINT_PTR timer;
+    ULONGLONG showDeadline; // GetTickCount64 by which the dialog must have shown
 };
 
 thread_local Run* t_pRun = nullptr;
@@ -20,17 +21,27 @@ thread_local RECT t_aboutRect = {};
 // Timer messages come only when no posted message waits, so whatever the body posted has been
 // handled by the next tick; only then is a dialog that is still open ended. No tick runs while
 // the body does: a body that runs a nested loop (an About box, its own message pump) would
-// otherwise have the dialog ended under it.
+// otherwise have the dialog ended under it. A dialog that has not shown by the deadline is ended
+// with kNeverShown, so that it cannot hold the suite until the test runner's timeout.
 void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
 {
     Run* pRun = t_pRun;
     HWND hDialog = pRun != nullptr ? pRun->pDialog->GetSafeHwnd() : nullptr;
-    if (hDialog == nullptr || !IsWindowVisible(hDialog))
+    if (hDialog == nullptr)
         return;
     if (pRun->done)
     {
         KillTimer(nullptr, id);
         EndDialog(hDialog, ModalRunner::kLeftOpen);
+        return;
+    }
+    if (!IsWindowVisible(hDialog))
+    {
+        if (GetTickCount64() >= pRun->showDeadline)
+        {
+            KillTimer(nullptr, id);
+            EndDialog(hDialog, ModalRunner::kNeverShown);
+        }
         return;
     }
     pRun->done = true;
@@ -59,9 +70,10 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
 }
 }
 
-INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body)
+INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body,
+                         DWORD showTimeoutMs)
 {
-    ::Run run = {&dialog, &body, false, 0};
+    ::Run run = {&dialog, &body, false, 0, GetTickCount64() + showTimeoutMs};
     t_pRun = &run;
     run.timer = SetTimer(nullptr, 0, 20, OnTimer);
     const INT_PTR result = dialog.DoModal();

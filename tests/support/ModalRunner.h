@@ -10,10 +10,14 @@ class ModalRunner
 public:
     // Runs dialog.DoModal(). Once the dialog is up and has painted, calls body with its window
     // from a timer inside the modal loop; if the dialog is still open once what body posted has
-    // been handled, ends it with kLeftOpen. Returns what DoModal returned.
-    static INT_PTR Run(CDialog& dialog, const std::function<void(HWND)>& body);
+    // been handled, ends it with kLeftOpen. A dialog that is not shown within showTimeoutMs is
+    // ended with kNeverShown and body is not called. Returns what DoModal returned.
+    static INT_PTR Run(CDialog& dialog, const std::function<void(HWND)>& body,
+                       DWORD showTimeoutMs = kShowTimeoutMs);
 
     static constexpr int kLeftOpen = 0x4242;
+    static constexpr int kNeverShown = 0x4243;
+    static constexpr DWORD kShowTimeoutMs = 10000;
 };
 
 // While alive, answers every About box that opens on this thread by pressing its OK button,
