@@ -23,8 +23,8 @@ struct Frame
 // In the order the demo draws them: sine, spiral, walk, large walk.
 constexpr Frame kFrames[4] = {
     {IDC_FRAME_SINE, 720, 68, kSmallWidth, kSineHeight},
-    {IDC_FRAME_SPIRAL, 720, 253, kSmallWidth, kSmallHeight},
-    {IDC_FRAME_WALK, 720, 448, kSmallWidth, kSmallHeight},
+    {IDC_FRAME_SPIRAL, 720, 254, kSmallWidth, kSmallHeight},
+    {IDC_FRAME_WALK, 720, 449, kSmallWidth, kSmallHeight},
     {IDC_FRAME_WALK_LARGE, 9, 68, kLargeWidth, kLargeHeight},
 };
 }
