@@ -59,11 +59,19 @@ void CairoPlots::Panel(cairo_t* cr, int frame)
 }
 
 void CairoPlots::Stroke(cairo_t* cr, const PixelMap& map, const double* x, const double* y,
-                        int count)
+                        int count, int run)
 {
     cairo_move_to(cr, map.X(x[0]) + 0.5, map.Y(y[0]) + 0.5);
     for (int i = 1; i < count; ++i)
-        cairo_line_to(cr, map.X(x[i]) + 0.5, map.Y(y[i]) + 0.5);
+    {
+        const double px = map.X(x[i]) + 0.5, py = map.Y(y[i]) + 0.5;
+        cairo_line_to(cr, px, py);
+        if (run > 0 && i % run == 0)
+        {
+            cairo_stroke(cr);
+            cairo_move_to(cr, px, py);
+        }
+    }
     cairo_stroke(cr);
 }
 

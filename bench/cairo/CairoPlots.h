@@ -25,9 +25,11 @@ public:
     cairo_t* PanelContext(int frame);
     // The panel's plot area of frame `frame`, in the surface's pixels (inset by 4).
     static void PlotArea(int frame, int& left, int& top, int& right, int& bottom);
-    // One series mapped into the plot area as the panel maps it, stroked as one path.
+    // One series mapped into the plot area as the panel maps it, stroked as one path, or with
+    // `run` > 0 as paths of `run` segments each (much faster for long self-crossing paths,
+    // whose single path Cairo's stroker must resolve as a whole).
     static void Stroke(cairo_t* cr, const PixelMap& map, const double* x, const double* y,
-                       int count);
+                       int count, int run = 0);
 
     // 1 where a pixel inside the four frames has the line colour (black), 0 elsewhere; the
     // surface's size, row by row.

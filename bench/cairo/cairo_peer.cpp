@@ -21,6 +21,7 @@ namespace
 {
 const int kWalkPool = 64; // as Grelk's drawing-only paints take them
 const int kLargeFrame = 3;
+const int kRun = 64; // segments a path in the scaling rows' second way of stroking
 
 // Grelk's line pixels as grelk_bench writes them: a binary PGM of the dialog's client area,
 // 0 on a line pixel. Returns the mask (1 on a line pixel), empty if the file is not that.
@@ -120,12 +121,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cairo_peer: cannot read %s\n", grelkLines);
             return 1;
         }
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "%.1f %% of Grelk's within one pixel of Cairo's, "
-                      "%.1f %% of Cairo's within one pixel of Grelk's",
-                      ShareNear(grelk, cairoLines), ShareNear(cairoLines, grelk));
-        log.Note("lines.near", text);
+        char share[16];
+        std::snprintf(share, sizeof share, "%.2f", ShareNear(grelk, cairoLines));
+        log.Note("lines.near.grelk", share); // % of Grelk's within one pixel of Cairo's
+        std::snprintf(share, sizeof share, "%.2f", ShareNear(cairoLines, grelk));
+        log.Note("lines.near.cairo", share); // % of Cairo's within one pixel of Grelk's
     }
     if (png != nullptr && !plots.SavePng(png))
     {
@@ -150,7 +150,8 @@ int main(int argc, char** argv)
     log.Samples("peer.cairo", "us", paints);
 
     // As Plot's scaling rows: the walk fitted to the large frame's plot area, drawn onto its
-    // panel as often as makes at least 1e5 segments a sample.
+    // panel as often as makes at least 1e5 segments a sample; as one path, and in paths of
+    // kRun segments.
     int left, top, right, bottom;
     CairoPlots::PlotArea(kLargeFrame, left, top, right, bottom);
     for (int count : {1000, 10000, 100000, 1000000})
@@ -161,16 +162,19 @@ int main(int argc, char** argv)
         const int repeats = count >= 100000 ? 1 : 100000 / count;
         const double segments = static_cast<double>(repeats) * (count - 1);
         cairo_t* cr = plots.PanelContext(kLargeFrame);
-        std::vector<double> rates;
+        std::vector<double> onePath, runs;
         for (int s = 0; s < scalingSamples; ++s)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            for (int r = 0; r < repeats; ++r)
-                CairoPlots::Stroke(cr, map, x.data(), y.data(), count);
-            rates.push_back(segments / Microseconds(start));
-        }
+            for (auto* rates : {&onePath, &runs})
+            {
+                const auto start = std::chrono::steady_clock::now();
+                for (int r = 0; r < repeats; ++r)
+                    CairoPlots::Stroke(cr, map, x.data(), y.data(), count,
+                                       rates == &runs ? kRun : 0);
+                rates->push_back(segments / Microseconds(start));
+            }
         cairo_destroy(cr);
-        log.Samples("scaling.cairo." + std::to_string(count), "Mseg/s", rates);
+        log.Samples("scaling.cairo." + std::to_string(count), "Mseg/s", onePath);
+        log.Samples("scaling.cairo.runs." + std::to_string(count), "Mseg/s", runs);
     }
     return 0;
 }
