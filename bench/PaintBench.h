@@ -19,16 +19,16 @@
 class PaintBench
 {
 public:
-    // The dialog must be shown, on screen, and already painted once.
+    // The dialog must be shown, on screen, and already painted once. Logs the frames' places
+    // (the peers draw there) and whether they are where the dialog's layout has them.
     PaintBench(HWND hDialog, SampleLog& log);
     PaintBench(const PaintBench&) = delete;
     PaintBench& operator=(const PaintBench&) = delete;
 
     // Working set after the first paint and after `paints` more whole paints of the dialog.
     void Memory(int paints);
-    // Notes whether one invalidation runs exactly one paint, whether the frames lie where the
-    // dialog's layout has them, and how the pixels of the floors (native, with its present, and
-    // bare GDI) compare with Grelk's for the same walk. Writes Grelk's line pixels of the
+    // Notes whether one invalidation runs exactly one paint, and how the pixels of the floors
+    // (native, with its present, and bare GDI) compare with Grelk's for the same walk. Writes Grelk's line pixels of the
     // program's first walk to `linesOut` (a PGM of the dialog's client area), if not empty.
     void Check(const std::wstring& linesOut);
     // In blocks, each alternation against floors of its own: DrawDemoPlots with its maths
