@@ -70,7 +70,7 @@ void BenchDriver::Measure()
 
     PaintBench paint(hDialog, m_log);
     paint.Memory(m_options.memoryPaints); // first, before the benchmarks' own buffers exist
-    paint.Check();
+    paint.Check(m_options.linesOut);
     paint.Paint(m_options.paintBlocks, m_options.paintsPerBlock);
     paint.Parts(m_options.paintBlocks, m_options.paintsPerBlock);
 

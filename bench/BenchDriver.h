@@ -6,12 +6,15 @@
 
 #include <windows.h>
 
+#include <string>
+
 struct BenchOptions
 {
     int memoryPaints = 10000; // whole paints between the first and final memory figures
     int paintBlocks = 200;    // paints are timed in blocks; a sample is one block's mean
     int paintsPerBlock = 10;
     int scalingSamples = 15;
+    std::wstring linesOut; // where to write Grelk's line pixels of the first walk (PGM), if set
 };
 
 class BenchDriver

@@ -16,36 +16,15 @@ RECT NativeFloor::Panel(const RECT& frame)
     return plot;
 }
 
-NativeFloor::Fit NativeFloor::FitTo(const double* x, const double* y, int count)
-{
-    Fit fit = {x[0], x[0], y[0], y[0]};
-    for (int i = 1; i < count; ++i)
-    {
-        fit.xMin = std::min(fit.xMin, x[i]);
-        fit.xMax = std::max(fit.xMax, x[i]);
-        fit.yMin = std::min(fit.yMin, y[i]);
-        fit.yMax = std::max(fit.yMax, y[i]);
-    }
-    return fit;
-}
-
-void NativeFloor::Series(const RECT& plot, const Fit& fit, const double* x, const double* y,
+void NativeFloor::Series(const RECT& plot, const DataRange& range, const double* x, const double* y,
                          int count)
 {
-    // The panel's formula, origin + trunc(fraction * span), with y growing upward.
-    const double xRange = fit.xMax - fit.xMin, yRange = fit.yMax - fit.yMin;
-    const int xSpan = plot.right - plot.left, ySpan = plot.top - plot.bottom;
-    auto mapX = [&](double v) {
-        return plot.left + static_cast<int>((v - fit.xMin) / xRange * xSpan);
-    };
-    auto mapY = [&](double v) {
-        return plot.bottom + static_cast<int>((v - fit.yMin) / yRange * ySpan);
-    };
+    const PixelMap map(plot.left, plot.top, plot.right, plot.bottom, range);
     auto inside = [](int px, int py) { return px >= 0 && px < kWidth && py >= 0 && py < kHeight; };
-    int px = mapX(x[0]), py = mapY(y[0]);
+    int px = map.X(x[0]), py = map.Y(y[0]);
     for (int i = 1; i < count; ++i)
     {
-        const int nx = mapX(x[i]), ny = mapY(y[i]);
+        const int nx = map.X(x[i]), ny = map.Y(y[i]);
         if (inside(px, py) && inside(nx, ny)) // the pixels of a line lie between its ends
             Line(px, py, nx, ny);
         px = nx;

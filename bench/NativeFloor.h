@@ -1,6 +1,9 @@
 // The paint's work in plain C++ with no GDI: fills and 1-pixel lines into a 32-bit buffer.
 #pragma once
 
+#include "bench/PixelMap.h"
+#include "support/DialogLayout.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -12,7 +15,8 @@
 class NativeFloor
 {
 public:
-    static const int kWidth = 1167, kHeight = 652;  // the main dialog's client area
+    static const int kWidth = DialogLayout::kClientWidth; // the main dialog's client area
+    static const int kHeight = DialogLayout::kClientHeight;
     static const uint32_t kFrameColor = 0x00C89664; // the panel's colours as a DIB stores them
     static const uint32_t kPlotColor = 0x004696E6;
     static const uint32_t kLineColor = 0x00000000;
@@ -21,14 +25,10 @@ public:
 
     // The two fills of a panel on `frame`; returns its plot area (inset by 4 pixels).
     RECT Panel(const RECT& frame);
-    // The fitted range of a series, as the panel's AutoScale finds it.
-    struct Fit
-    {
-        double xMin, xMax, yMin, yMax;
-    };
-    static Fit FitTo(const double* x, const double* y, int count);
-    // Maps the samples into `plot` and joins them; a segment with an end off the buffer is skipped.
-    void Series(const RECT& plot, const Fit& fit, const double* x, const double* y, int count);
+    // Maps the samples into `plot` fitted to `range` and joins them; a segment with an end off
+    // the buffer is skipped.
+    void Series(const RECT& plot, const DataRange& range, const double* x, const double* y,
+                int count);
 
     void Fill(const RECT& rect, uint32_t color);
     // From (x0, y0) toward (x1, y1), leaving the end pixel out as LineTo does. Both ends must
@@ -37,6 +37,8 @@ public:
 
     // The pixel as GetPixel would report it (0x00BBGGRR), for comparison with GDI.
     COLORREF Pixel(int x, int y) const;
+    // The buffer's rows, top down, kWidth pixels each, as a 32-bit DIB stores them.
+    const uint32_t* Bits() const { return m_pixels.data(); }
 
 private:
     std::vector<uint32_t> m_pixels;

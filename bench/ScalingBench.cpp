@@ -1,10 +1,10 @@
 // Segments per second of Plot and of the floor on long random walks in the large frame.
 #include "bench/ScalingBench.h"
 
+#include "bench/LongWalk.h"
 #include "bench/NativeFloor.h"
 #include "bench/Stopwatch.h"
 #include "platform/CClientDC.h"
-#include "platform/CCrtRandom.h"
 #include "plot/CGrelkGraph.h"
 
 #include <string>
@@ -21,17 +21,8 @@ void ScalingBench::Run(int samples)
     NativeFloor floor;
     for (int count : {1000, 10000, 100000, 1000000})
     {
-        // The demo's walk, longer: its own generator, so the process-wide stream is left alone.
-        std::vector<double> x(count), y(count);
-        CCrtRandom random;
-        double px = 0, py = 0;
-        for (int i = 0; i < count; ++i)
-        {
-            px += random.Next() % 3 - 1;
-            py += random.Next() % 3 - 1;
-            x[i] = px;
-            y[i] = py;
-        }
+        std::vector<double> x, y;
+        MakeLongWalk(count, x, y);
         const int repeats = count >= 100000 ? 1 : 100000 / count;
         const double segments = static_cast<double>(repeats) * (count - 1);
 
@@ -62,10 +53,10 @@ void ScalingBench::Run(int samples)
             }
 
             const RECT plot = floor.Panel(m_rcInDialog);
-            const NativeFloor::Fit fit = NativeFloor::FitTo(x.data(), y.data(), count);
+            const DataRange range = RangeOf(x.data(), y.data(), count);
             watch.Restart();
             for (int r = 0; r < repeats; ++r)
-                floor.Series(plot, fit, x.data(), y.data(), count);
+                floor.Series(plot, range, x.data(), y.data(), count);
             native.push_back(segments / watch.Microseconds());
         }
         const std::string size = std::to_string(count);

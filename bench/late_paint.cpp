@@ -13,7 +13,7 @@
 #include "platform/CStatic.h"
 #include "plot/CGrelkGraph.h"
 #include "plot/DrawDemoPlots.h"
-#include "res/resource.h"
+#include "support/DialogLayout.h"
 
 #include <cwchar>
 #include <string>
@@ -22,18 +22,6 @@ namespace
 {
 const UINT kLateMs = 500;
 const UINT_PTR kLateTimer = 1;
-
-// The frames where the main dialog lays them out (client sizes and places with Tahoma).
-struct FramePlace
-{
-    int id, x, y, width, height;
-};
-const FramePlace kFrames[4] = {
-    {IDC_FRAME_SINE, 720, 68, 432, 176},
-    {IDC_FRAME_SPIRAL, 720, 253, 432, 185},
-    {IDC_FRAME_WALK, 720, 448, 432, 185},
-    {IDC_FRAME_WALK_LARGE, 9, 68, 702, 566},
-};
 
 CStatic g_frames[4];
 CStatic g_hidden; // takes the large walk in the "three" paint, where nothing shows it
@@ -103,20 +91,20 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR pCmdLine, int nShowCmd
     RegisterClassW(&wc);
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    RECT rect = {0, 0, 1167, 652};
+    RECT rect = {0, 0, DialogLayout::kClientWidth, DialogLayout::kClientHeight};
     AdjustWindowRect(&rect, style, FALSE);
     const HWND hWnd = CreateWindowW(wc.lpszClassName, L"late paint", style, CW_USEDEFAULT,
                                     CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
                                     nullptr, nullptr, hInstance, nullptr);
     for (int i = 0; i < 4; ++i)
     {
-        const FramePlace& f = kFrames[i];
+        const DialogLayout::Frame& f = DialogLayout::kFrames[i]; // where the main dialog has them
         g_frames[i].Attach(CreateWindowW(
             L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, f.x, f.y, f.width, f.height,
             hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(f.id)), hInstance, nullptr));
     }
-    g_hidden.Attach(
-        CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, 702, 566, hWnd, nullptr, hInstance, nullptr));
+    g_hidden.Attach(CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, DialogLayout::kLargeWidth,
+                                  DialogLayout::kLargeHeight, hWnd, nullptr, hInstance, nullptr));
 
     g_early = pCmdLine;
     ShowWindow(hWnd, nShowCmd);

@@ -6,6 +6,7 @@
 #include "bench/FloorWindow.h"
 #include "bench/LaunchTimer.h"
 #include "bench/SampleLog.h"
+#include "support/WinePath.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -18,13 +19,10 @@ namespace
 const DWORD kWarmTimeoutMs = 30000;
 const DWORD kColdTimeoutMs = 180000;
 
+// The program's path as this Windows process must name it, quoted for a command line.
 std::wstring WindowsPath(const std::wstring& unixPath)
 {
-    std::wstring path = L"Z:" + unixPath;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return L"\"" + path + L"\"";
+    return L"\"" + WinePath(unixPath) + L"\"";
 }
 
 std::string Narrow(const std::wstring& text)

@@ -1,11 +1,12 @@
 // The benchmark program: measures the live dialog's paints and prints samples for the report.
 #include "bench/BenchDriver.h"
+#include "support/WinePath.h"
 
 #include <cstdio>
 #include <cwchar>
 
 // Options: --memory-paints N, --blocks N, --per-block N, --scaling-samples N (small values
-// make a quick smoke run).
+// make a quick smoke run); --lines-out PATH (a Unix path under Wine) for Grelk's line pixels.
 int wmain(int argc, wchar_t** argv)
 {
     BenchOptions options;
@@ -21,6 +22,11 @@ int wmain(int argc, wchar_t** argv)
     };
     for (int i = 1; i < argc; ++i)
     {
+        if (i + 1 < argc && std::wcscmp(argv[i], L"--lines-out") == 0)
+        {
+            options.linesOut = WinePath(argv[++i]);
+            continue;
+        }
         bool known = false;
         for (const auto& f : flags)
             if (i + 1 < argc && std::wcscmp(argv[i], f.name) == 0)

@@ -8,22 +8,46 @@ from the C runtime's generator on every paint. Everything that is not the peer's
 (generating the walks, writing gnuplot's data files or inline text) happens before the timing
 starts. Also: matplotlib drawing walks of 1e3 to 1e6 samples (Mseg/s, like Plot's scaling
 rows), and each peer as a whole process from its start until its PNG is written (ms).
+The dialog's size and the frames' places are read from grelk_bench's log (--layout), so that
+the peers draw where the live dialog has its frames. Each peer's version is read at run time.
 """
 import argparse
 import array
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import time
 
-WIDTH, HEIGHT = 1167, 652  # the dialog's client area
-# (left, top, width, height) of the frames in the dialog: sine, spiral, walk, large walk.
-FRAMES = [(720, 68, 432, 176), (720, 253, 432, 185), (720, 448, 432, 185), (9, 68, 702, 566)]
 FRAME_RGB = "#c89664"  # the panel's colours: light brown border, mid-blue plot area
 PLOT_RGB = "#4696e6"
 SAMPLES = 1000
+
+
+class Layout:
+    """The dialog's client size and its four frames' client rectangles (left, top, width,
+    height) in the demo's order (sine, spiral, walk, large walk), as grelk_bench logs them:
+        note  dialog      1167x652
+        note  frame.1000  432x176 at (720,68)     (ids 1000 to 1003, in that order)"""
+
+    def __init__(self, path):
+        notes = {}
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                fields = line.rstrip("\r\n").split("\t")
+                if fields[0] == "note" and len(fields) >= 3:
+                    notes[fields[1]] = fields[2]
+        try:
+            self.width, self.height = (int(v) for v in notes["dialog"].split("x"))
+            self.frames = []
+            for frame_id in (1000, 1001, 1002, 1003):
+                m = re.fullmatch(r"(\d+)x(\d+) at \((\d+),(\d+)\)", notes["frame.%d" % frame_id])
+                width, height, left, top = (int(v) for v in m.groups())
+                self.frames.append((left, top, width, height))
+        except (KeyError, AttributeError, ValueError):
+            raise SystemExit("peers.py: %s does not give the dialog's size and four frames" % path)
 
 
 def sine_series():
@@ -44,18 +68,25 @@ def spiral_series():
     return x, y
 
 
+def crt_steps(seed=1):
+    """The steps of the program's walks: rand() % 3 - 1 of the C runtime's generator from
+    `seed` (s = s * 214013 + 2531011 mod 2^32, each value (s >> 16) & 0x7FFF), x's then y's."""
+    state = seed
+    while True:
+        state = (state * 214013 + 2531011) & 0xFFFFFFFF
+        yield ((state >> 16) & 0x7FFF) % 3 - 1
+
+
 def walks(count):
     """The first `count` walks of the program, continuing one C runtime random stream."""
-    state = 1
+    steps = crt_steps()
     result = []
     for _ in range(count):
         x = y = 0.0
         xs, ys = [], []
         for _ in range(SAMPLES):
-            state = (state * 214013 + 2531011) & 0xFFFFFFFF
-            x += ((state >> 16) & 0x7FFF) % 3 - 1
-            state = (state * 214013 + 2531011) & 0xFFFFFFFF
-            y += ((state >> 16) & 0x7FFF) % 3 - 1
+            x += next(steps)
+            y += next(steps)
             xs.append(x)
             ys.append(y)
         result.append((xs, ys))
@@ -69,17 +100,13 @@ def plot_area(frame):
 
 def crt_walk(count):
     """The walk of `count` samples that Plot's scaling rows draw: a fresh C runtime stream."""
+    import itertools
     import numpy as np
-    state = 1
-    steps = []
-    for _ in range(2 * count):
-        state = (state * 214013 + 2531011) & 0xFFFFFFFF
-        steps.append(((state >> 16) & 0x7FFF) % 3 - 1)
-    steps = np.array(steps, dtype=np.float64)
+    steps = np.fromiter(itertools.islice(crt_steps(), 2 * count), dtype=np.float64)
     return np.cumsum(steps[0::2]), np.cumsum(steps[1::2])
 
 
-def matplotlib_figure():
+def matplotlib_figure(layout):
     """The dialog's four panels as an Agg figure: (figure, canvas, axes, the five lines)."""
     import matplotlib
     matplotlib.use("Agg")
@@ -88,14 +115,16 @@ def matplotlib_figure():
     from matplotlib.patches import Rectangle
 
     dpi = 100
-    fig = Figure(figsize=(WIDTH / dpi, HEIGHT / dpi), dpi=dpi, facecolor="white")
+    width, height = layout.width, layout.height
+    fig = Figure(figsize=(width / dpi, height / dpi), dpi=dpi, facecolor="white")
     canvas = FigureCanvasAgg(fig)
 
     def figure_box(left, top, width, height):
-        return left / WIDTH, 1 - (top + height) / HEIGHT, width / WIDTH, height / HEIGHT
+        return (left / layout.width, 1 - (top + height) / layout.height, width / layout.width,
+                height / layout.height)
 
     axes = []
-    for frame in FRAMES:
+    for frame in layout.frames:
         for box, colour in ((frame, FRAME_RGB), (plot_area(frame), PLOT_RGB)):
             x0, y0, w, h = figure_box(*box)
             fig.add_artist(Rectangle((x0, y0), w, h, transform=fig.transFigure, facecolor=colour,
@@ -133,9 +162,9 @@ def matplotlib_set_paint(axes, lines, sine, spiral, walk):
     fit(axes[3], *walk)
 
 
-def bench_matplotlib(paints, warmup, png):
+def bench_matplotlib(layout, paints, warmup, png):
     import numpy as np
-    fig, canvas, axes, lines = matplotlib_figure()
+    fig, canvas, axes, lines = matplotlib_figure(layout)
     sine = [np.array(v) for v in sine_series()]
     spiral = [np.array(v) for v in spiral_series()]
     walk_list = [(np.array(x), np.array(y)) for x, y in walks(paints + warmup)]
@@ -237,11 +266,17 @@ def write_paint_files(folder, kind, sine, spiral, all_walks):
     return result
 
 
-GNUPLOT_SETUP = ("set terminal png size %d,%d background '#ffffff'\n" % (WIDTH, HEIGHT) +
-                 "set print '-'\nunset key\nunset border\nunset tics\nset offsets 0,0,0,0\n")
+def gnuplot_setup(layout):
+    return ("set terminal png size %d,%d background '#ffffff'\n" % (layout.width, layout.height) +
+            "set print '-'\nunset key\nunset border\nunset tics\nset offsets 0,0,0,0\n")
 
 
-def gnuplot_paint_script(sine, spiral, walk, output, sources=None):
+# A paint's script ends with this: gnuplot's png terminal encodes the image and writes it to the
+# output when the multiplot ends, and the print tells the bench that it has.
+GNUPLOT_END = "unset multiplot\nprint 'painted'\n"
+
+
+def gnuplot_paint_script(layout, sine, spiral, walk, output, sources=None):
     """One paint as gnuplot commands: four plots with their ranges fitted to the data (found
     here, before the timing). The series come from data files (`sources`, name -> what
     gnuplot_file_source gives) or, without it, inline data blocks in the script itself."""
@@ -259,10 +294,10 @@ def gnuplot_paint_script(sine, spiral, walk, output, sources=None):
     line = " with lines lc rgb 'black' lw 1"
     plots = [sources["sine"] + line + ", " + sources["cosine"] + line, sources["spiral"] + line,
              sources["walk"] + line, sources["walk"] + line]
-    for n, (frame, plot) in enumerate(zip(FRAMES, plots)):
+    for n, (frame, plot) in enumerate(zip(layout.frames, plots)):
         def screen(left, top, width, height):
-            return (left / WIDTH, 1 - (top + height) / HEIGHT,
-                    (left + width) / WIDTH, 1 - top / HEIGHT)
+            return (left / layout.width, 1 - (top + height) / layout.height,
+                    (left + width) / layout.width, 1 - top / layout.height)
         fx0, fy0, fx1, fy1 = screen(*frame)
         px0, py0, px1, py1 = screen(*plot_area(frame))
         parts.append("unset object\n")
@@ -277,62 +312,85 @@ def gnuplot_paint_script(sine, spiral, walk, output, sources=None):
         parts.append("set xrange [%.17g:%.17g]\nset yrange [%.17g:%.17g]\n"
                      % (min(x), max(x), min(y), max(y)))
         parts.append("plot %s\n" % plot)
-    parts.append("unset multiplot\nprint 'painted'\n")
+    parts.append(GNUPLOT_END)
     return "".join(parts)
 
 
-def bench_gnuplot(paints, warmup, png):
-    setup = ("set terminal png size %d,%d background '#ffffff'\n" % (WIDTH, HEIGHT) +
-             "set print '-'\nunset key\nunset border\nunset tics\nset offsets 0,0,0,0\n")
-    sine, spiral = sine_series(), spiral_series()
+class Gnuplot:
+    """One gnuplot process fed through its standard input; ask() times a piece of script
+    until gnuplot prints back the word the piece ends with."""
+
+    def __init__(self, layout):
+        self.gp = subprocess.Popen(["gnuplot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   text=True)
+        self.gp.stdin.write(gnuplot_setup(layout))
+
+    def ask(self, script, word):
+        start = time.perf_counter()
+        self.gp.stdin.write(script)
+        self.gp.stdin.flush()
+        if self.gp.stdout.readline().strip() != word:
+            raise RuntimeError("gnuplot stopped answering")
+        return (time.perf_counter() - start) * 1e6
+
+    def close(self):
+        self.gp.stdin.close()
+        self.gp.wait()
 
 
-def bench_gnuplot(paints, warmup, png, source):
+def bench_gnuplot(layout, paints, warmup, png, source):
     """Paints through one gnuplot process; `source` is "pipe" (inline data blocks, sent with
-    each paint's commands) or a data file kind ("binary", "text")."""
+    each paint's commands) or a data file kind ("binary", "text"). Returns {name: samples}.
+    From files, each paint is timed in two parts: up to the last plot, and the end of the
+    multiplot, where the png terminal encodes the image and writes it (to /dev/null); after
+    each paint, an empty multiplot's end is timed too (a white image's encoding and writing)."""
     sine, spiral = sine_series(), spiral_series()
     all_walks = walks(paints + warmup)
+    result = {}
+
+    def add(name, n, value):
+        if n >= warmup:
+            result.setdefault(name, []).append(value)
+
     with tempfile.TemporaryDirectory(prefix="grelk-gnuplot-") as folder:
         if source == "pipe":
             sources = [None] * len(all_walks)
         else:
             sources = write_paint_files(folder, source, sine, spiral, all_walks)
-        scripts = [gnuplot_paint_script(sine, spiral, w, os.devnull, s)
+        scripts = [gnuplot_paint_script(layout, sine, spiral, w, os.devnull, s)
                    for w, s in zip(all_walks, sources)]
-        gp = subprocess.Popen(["gnuplot"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        gp.stdin.write(GNUPLOT_SETUP)
-        samples = []
+        gp = Gnuplot(layout)
         try:
             for n, script in enumerate(scripts):
-                start = time.perf_counter()
-                gp.stdin.write(script)
-                gp.stdin.flush()
-                if gp.stdout.readline().strip() != "painted":
-                    raise RuntimeError("gnuplot stopped answering")
-                elapsed = time.perf_counter() - start
-                if n >= warmup:
-                    samples.append(elapsed * 1e6)
+                if source == "pipe":
+                    add("", n, gp.ask(script, "painted"))
+                    continue
+                drawing = gp.ask(script[:-len(GNUPLOT_END)] + "print 'drawn'\n", "drawn")
+                encoding = gp.ask(GNUPLOT_END, "painted")
+                add("", n, drawing + encoding)
+                add(".drawing", n, drawing)
+                add(".encoding", n, encoding)
+                gp.ask("set output '%s'\nset multiplot\nprint 'drawn'\n" % os.devnull, "drawn")
+                add(".encoding_empty", n, gp.ask(GNUPLOT_END, "painted"))
             if png:
-                gp.stdin.write(gnuplot_paint_script(sine, spiral, all_walks[-1], png, sources[-1]))
-                gp.stdin.flush()
-                gp.stdout.readline()
+                gp.ask(gnuplot_paint_script(layout, sine, spiral, all_walks[-1], png, sources[-1]),
+                       "painted")
         finally:
-            gp.stdin.close()
-            gp.wait()
-    return samples
+            gp.close()
+    return result
 
 
-def draw_once_matplotlib(png):
+def draw_once_matplotlib(layout, png):
     """The whole-process peer: import matplotlib, draw the four plots once, save a PNG."""
     import numpy as np
-    fig, canvas, axes, lines = matplotlib_figure()
+    fig, canvas, axes, lines = matplotlib_figure(layout)
     matplotlib_set_paint(axes, lines, [np.array(v) for v in sine_series()],
                          [np.array(v) for v in spiral_series()],
                          [np.array(v) for v in walks(1)[0]])
     fig.savefig(png, dpi=fig.dpi)
 
 
-def bench_launch(runs, folder):
+def bench_launch(layout_path, layout, runs, folder):
     """Milliseconds from starting each peer's process until it has written its PNG and ended:
     Python importing matplotlib and drawing the plots (this script, --draw-once), and gnuplot
     running a script that reads binary data files written before. Each peer once unmeasured."""
@@ -341,12 +399,12 @@ def bench_launch(runs, folder):
     sources = write_paint_files(folder, "binary", sine, spiral, [walk])[0]
     gp_script = os.path.join(folder, "launch.gp")
     with open(gp_script, "w") as f:
-        f.write(GNUPLOT_SETUP)
-        f.write(gnuplot_paint_script(sine, spiral, walk, os.path.join(folder, "launch-gnuplot.png"),
+        f.write(gnuplot_setup(layout))
+        f.write(gnuplot_paint_script(layout, sine, spiral, walk, os.path.join(folder, "launch-gnuplot.png"),
                                      sources))
     commands = {
-        "matplotlib": [sys.executable, os.path.abspath(__file__), "--draw-once",
-                       os.path.join(folder, "launch-matplotlib.png")],
+        "matplotlib": [sys.executable, "-s", "-B", os.path.abspath(__file__), "--layout",
+                       layout_path, "--draw-once", os.path.join(folder, "launch-matplotlib.png")],
         "gnuplot": ["gnuplot", gp_script],
     }
     result = {name: [] for name in commands}
@@ -357,6 +415,18 @@ def bench_launch(runs, folder):
             if n > 0:
                 result[name].append((time.perf_counter() - start) * 1e3)
     return result
+
+
+def print_note(name, text):
+    print("note\t%s\t%s" % (name, text))
+    sys.stdout.flush()
+
+
+def versions():
+    """Each peer's version, as the installed package reports it."""
+    import matplotlib
+    gnuplot = subprocess.run(["gnuplot", "--version"], capture_output=True, text=True, check=True)
+    return {"matplotlib": matplotlib.__version__, "gnuplot": gnuplot.stdout.strip()}
 
 
 def print_samples(name, unit, samples):
@@ -374,29 +444,37 @@ def main():
     parser.add_argument("--warmup", type=int, default=10)
     parser.add_argument("--scaling-samples", type=int, default=15)
     parser.add_argument("--launch-runs", type=int, default=15)
+    parser.add_argument("--layout", required=True,
+                        help="grelk_bench's output, which gives the dialog's size and frames")
     parser.add_argument("--png-dir", help="where to save one paint of each peer, for a look")
     parser.add_argument("--draw-once", metavar="PNG", help="draw the plots once into PNG, and end")
     args = parser.parse_args()
+    layout = Layout(args.layout)
     if args.draw_once:
-        draw_once_matplotlib(args.draw_once)
+        draw_once_matplotlib(layout, args.draw_once)
         return
 
     def png(name):
         return os.path.join(args.png_dir, name) if args.png_dir else None
 
+    for peer, version in versions().items():
+        print_note("peer.%s.version" % peer, version)
     print_samples("peer.matplotlib", "us",
-                  bench_matplotlib(args.matplotlib_paints, args.warmup, png("peer-matplotlib.png")))
+                  bench_matplotlib(layout, args.matplotlib_paints, args.warmup,
+                                   png("peer-matplotlib.png")))
     for source in args.gnuplot_inputs.split(","):
         name = "gnuplot" if source == "binary" else "gnuplot-" + source
         paints = args.gnuplot_pipe_paints if source == "pipe" else args.gnuplot_paints
-        samples = bench_gnuplot(paints, args.warmup, png("peer-%s.png" % name), source)
-        print_samples("peer.gnuplot" + ("" if source == "binary" else "." + source), "us", samples)
+        results = bench_gnuplot(layout, paints, args.warmup, png("peer-%s.png" % name), source)
+        for part, samples in results.items():
+            print_samples("peer.gnuplot" + ("" if source == "binary" else "." + source) + part,
+                          "us", samples)
     for simplify in (True, False):
         for count, rates in bench_matplotlib_scaling(args.scaling_samples, simplify).items():
             print_samples("scaling.matplotlib.%s.%d" % ("simplified" if simplify else "exact", count),
                           "Mseg/s", rates)
     with tempfile.TemporaryDirectory(prefix="grelk-launch-") as folder:
-        for name, samples in bench_launch(args.launch_runs, folder).items():
+        for name, samples in bench_launch(args.layout, layout, args.launch_runs, folder).items():
             print_samples("launch." + name, "ms", samples)
 
 

@@ -85,20 +85,42 @@ def main():
         fig = spread(values)
         rows.append((label, unit, fig, target, None if test is None else test(fig[1])))
 
-    section("Paint: the four plots (per paint)")
-    figure("DrawDemoPlots on the dialog's four frames", "us", s.get("paint.plots"))
-    figure("whole dialog paint: 3x3 invalidation + UpdateWindow", "us", s.get("paint.live"))
-    figure("native floor: same data, fills, lines, no GDI", "us", s.get("paint.plots.floor"))
-    if "paint.plots.floor" in s:
-        figure("DrawDemoPlots / floor", "x", paired(s["paint.plots"], s["paint.plots.floor"]),
-               "<= 1.5", lambda m: m <= 1.5)
-    if "paint.live.floor" in s:
-        figure("whole dialog paint / floor", "x", paired(s["paint.live"], s["paint.live.floor"]),
-               "<= 1.5", lambda m: m <= 1.5)
+    def version(peer, default):
+        return notes.get("peer.%s.version" % peer, default)
 
-    section("Paint in parts (per paint; Grelk, then the floor)")
+    section("Paint: the four plots, drawing only (series made before the clock; per paint)")
+    figure("Grelk drawing only: GetDC, panels, AutoScale, Plot", "us", s.get("paint.drawing"))
+    figure("native floor, drawing only: same fills and lines, no GDI", "us",
+           s.get("paint.drawing.floor"))
+    figure("bare GDI floor, drawing only: Grelk's GDI calls, nothing of ours", "us",
+           s.get("paint.drawing.bare_gdi"))
+    if "paint.drawing.floor" in s:
+        figure("Grelk drawing only / native floor drawing only", "x",
+               paired(s["paint.drawing"], s["paint.drawing.floor"]), "<= 1.5", lambda m: m <= 1.5)
+    if "paint.drawing.bare_gdi" in s:
+        figure("Grelk drawing only / bare GDI", "x",
+               paired(s["paint.drawing"], s["paint.drawing.bare_gdi"]), "<= 1.15",
+               lambda m: m <= 1.15)
+        figure("  bare GDI / native floor (GDI under Wine against the platform's limit)", "x",
+               paired(s["paint.drawing.bare_gdi"], s["paint.drawing.floor"]))
+    section("Paint with the series' maths (DrawDemoPlots' own basis; per paint)")
+    figure("DrawDemoPlots, maths included, on the dialog's four frames", "us", s.get("paint.plots"))
+    figure("  native floor with the same maths", "us", s.get("paint.plots.floor"))
+    if "paint.plots.floor" in s:
+        figure("  DrawDemoPlots / floor, both with the maths", "x",
+               paired(s["paint.plots"], s["paint.plots.floor"]))
+    section("Whole paint, shown on screen (per paint)")
+    figure("whole dialog paint: 3x3 invalidation + UpdateWindow", "us", s.get("paint.live"))
+    figure("native floor with present: maths, drawing, SetDIBitsToDevice", "us",
+           s.get("paint.live.floor_present"))
+    if "paint.live.floor_present" in s:
+        figure("whole dialog paint / floor with present", "x",
+               paired(s["paint.live"], s["paint.live.floor_present"]), "<= 1.25",
+               lambda m: m <= 1.25)
+
+    section("Paint in parts (per paint; Grelk, then the floor; maths included)")
     for key, label in (("maths", "maths: MakeSine/Spiral/WalkSeries"),
-                       ("fills", "eight fills (with GetDC/ReleaseDC)"),
+                       ("fills", "panels' fills (with GetDC/ReleaseDC)"),
                        ("lines", "five polylines (with AutoScale)")):
         figure(label, "us", s.get("parts." + key))
         figure("  floor: " + label.split(" (")[0], "us", s.get("parts.floor." + key))
@@ -109,27 +131,44 @@ def main():
             figure("  Plot / one PlotLineTo a sample", "x",
                    paired(s["parts.lines"], s["parts.lines.lineto"]))
 
-    section("Peers: the same four plots at the same sizes (per paint)")
-    figure("matplotlib 3.6, Agg, canvas.draw()", "us", s.get("peer.matplotlib"))
-    figure("gnuplot 5.4, png terminal, multiplot, binary data files", "us", s.get("peer.gnuplot"))
+    section("Peers: the same four plots at the same sizes and places, drawing only (per paint)")
+    figure("matplotlib %s, Agg, canvas.draw()" % version("matplotlib", "?"), "us",
+           s.get("peer.matplotlib"))
+    figure("%s, png terminal, binary files, drawing only" % version("gnuplot", "gnuplot ?"), "us",
+           s.get("peer.gnuplot.drawing"))
+    figure("  gnuplot with its PNG encoding and writing", "us", s.get("peer.gnuplot"))
+    figure("  gnuplot PNG encoding and writing alone: this paint's image", "us",
+           s.get("peer.gnuplot.encoding"))
+    figure("  gnuplot PNG encoding and writing alone: an empty multiplot", "us",
+           s.get("peer.gnuplot.encoding_empty"))
     if "peer.gnuplot.text" in s:  # measured on request (peers.py --gnuplot-inputs)
-        figure("  gnuplot, text data files", "us", s["peer.gnuplot.text"])
-    figure("  gnuplot, inline data through its pipe (not its best)", "us", s.get("peer.gnuplot.pipe"))
-    if "paint.plots" in s:
+        figure("  gnuplot, text data files, with PNG encoding", "us", s["peer.gnuplot.text"])
+    figure("  gnuplot, inline data through its pipe, with PNG encoding", "us",
+           s.get("peer.gnuplot.pipe"))
+    figure("Cairo %s, native C++, image surface, no antialiasing" % version("cairo", "?"), "us",
+           s.get("peer.cairo"))
+    grelk = s.get("paint.drawing")
+    if grelk:
         if "peer.matplotlib" in s:
-            figure("matplotlib / Grelk", "x", every_pair(s["peer.matplotlib"], s["paint.plots"]),
+            figure("matplotlib / Grelk drawing only", "x", every_pair(s["peer.matplotlib"], grelk),
                    ">= 15", lambda m: m >= 15)
-        if "peer.gnuplot" in s:
-            figure("gnuplot (binary files) / Grelk", "x", every_pair(s["peer.gnuplot"], s["paint.plots"]),
-                   ">= 50", lambda m: m >= 50)
+        if "peer.gnuplot.drawing" in s:
+            figure("gnuplot drawing only / Grelk drawing only", "x",
+                   every_pair(s["peer.gnuplot.drawing"], grelk), ">= 50", lambda m: m >= 50)
+            figure("  gnuplot with PNG encoding / Grelk drawing only", "x",
+                   every_pair(s["peer.gnuplot"], grelk))
         if "peer.gnuplot.pipe" in s:
-            figure("  gnuplot (pipe) / Grelk", "x", every_pair(s["peer.gnuplot.pipe"], s["paint.plots"]))
-
-    if "paint.plots.floor" in s:
-        for peer in ("matplotlib", "gnuplot"):
-            if "peer." + peer in s:
-                figure("  %s / floor (the most any paint could reach)" % peer, "x",
-                       every_pair(s["peer." + peer], s["paint.plots.floor"]))
+            figure("  gnuplot (pipe, with PNG encoding) / Grelk drawing only", "x",
+                   every_pair(s["peer.gnuplot.pipe"], grelk))
+        if "peer.cairo" in s:
+            figure("Grelk drawing only / Cairo (time)", "x", every_pair(grelk, s["peer.cairo"]))
+    floor = s.get("paint.drawing.floor")
+    if floor:
+        for key, label in (("matplotlib", "matplotlib"), ("gnuplot.drawing", "gnuplot drawing only"),
+                           ("cairo", "Cairo")):
+            if "peer." + key in s:
+                figure("  %s / native floor drawing only (the most any paint could reach)" % label,
+                       "x", every_pair(s["peer." + key], floor))
 
     section("Scaling: Plot of a walk fitted to the large frame, 702x566")
     for n in (1000, 10000, 100000, 1000000):
@@ -145,6 +184,12 @@ def main():
         if grelk and floor:
             figure("  Plot / floor", "x", paired(grelk, floor),
                    ">= 0.5" if last else "", (lambda m: m >= 0.5) if last else None)
+        for key, label in (("", "one path"), ("runs.", "paths of 64 segments")):
+            cairo = s.get("scaling.cairo.%s%d" % (key, n))
+            if cairo:
+                figure("  Cairo, %s, %.0e samples" % (label, n), "Mseg/s", cairo)
+                if grelk:
+                    figure("  Plot / Cairo, %s (speed)" % label, "x", every_pair(grelk, cairo))
         for key, label in (("simplified", "simplification on, not pixel-equivalent"),
                            ("exact", "simplification off")):
             peer = s.get("scaling.matplotlib.%s.%d" % (key, n))
@@ -191,7 +236,17 @@ def main():
         cells = ["%10s" % "-"] * 3 if fig is None else ["%10s" % number(v) for v in fig]
         verdict = "" if met is None else ("yes" if met else "NO")
         print("%-*s  %-6s  %s  %-7s  %s" % (width, label, unit, "  ".join(cells), target, verdict))
-    for key in ("check.live_paint_runs_once", "check.floor_vs_gdi", "paint.paints", "launch.runs"):
+    if "lines.cairo" in notes and "lines.grelk" in notes:
+        cairo, grelk = int(notes["lines.cairo"]), int(notes["lines.grelk"])
+        near = [float(notes.get("lines.near." + who, "0")) for who in ("grelk", "cairo")]
+        notes["check.cairo_vs_grelk"] = (
+            "line pixels of the first walk: Cairo %d, Grelk %d (%+.1f %%); %.1f %% of Grelk's "
+            "within one pixel of Cairo's, %.1f %% of Cairo's within one pixel of Grelk's; "
+            "the same lines: %s" % (cairo, grelk, 100.0 * (cairo - grelk) / grelk, near[0],
+                                    near[1], "yes" if min(near) >= 99 else "NO"))
+    for key in ("check.layout", "check.live_paint_runs_once", "check.floor_vs_gdi",
+                "check.floor_present", "check.bare_gdi_vs_grelk", "check.cairo_vs_grelk",
+                "paint.paints", "launch.runs"):
         if key in notes:
             print("%s: %s" % (key, notes[key]))
     if "error" in notes:

@@ -1,6 +1,7 @@
 // The launch timer against a program that shows its window at once and paints it completely later.
 #include "bench/DemoPaintCheck.h"
 #include "bench/LaunchTimer.h"
+#include "support/WinePath.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ namespace
 {
 std::wstring Command(const wchar_t* unixPath, const wchar_t* argument)
 {
-    std::wstring path = std::wstring(L"Z:") + unixPath;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return L"\"" + path + L"\" " + argument;
+    return L"\"" + WinePath(unixPath) + L"\" " + argument;
 }
 }
 

@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the benchmarks: Grelk's paints under Wine on a
 # private Xvfb, Grelk's launch to first paint against Wine's floor (and once in a fresh prefix),
-# then matplotlib and gnuplot drawing the same plots; prints one table.
+# then Cairo (a native program built here), matplotlib and gnuplot drawing the same plots; prints
+# one table.
 # --quick makes a short smoke run whose figures are too few to quote, without the cold start.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
-BENCH_PACKAGES=(python3-matplotlib gnuplot-nox)
+BENCH_PACKAGES=(python3-matplotlib gnuplot-nox libcairo2-dev pkg-config g++)
 need_packages "${WIN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 out=$GRELK_BUILD/bench
 grelk_args=()
 launch_args=()
 peer_args=()
+cairo_args=()
 cold=
 if [ "${1:-}" = --quick ]; then
     grelk_args=(--memory-paints 200 --blocks 10 --per-block 5 --scaling-samples 3)
     launch_args=(--runs 3)
     peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --gnuplot-pipe-paints 5 --warmup 2 --scaling-samples 3 --launch-runs 2)
+    cairo_args=(--blocks 10 --per-block 5 --scaling-samples 3)
 else
     cold=$out/cold-prefix # made for the cold start, removed after
 fi
 
 build_win --target Grelk grelk_bench grelk_launch launch_floor wine_warmup
+# The Cairo peer, built natively with the host's compiler in Release, as the program's benchmarks are.
+cairo_build=$GRELK_BUILD/bench-cairo
+if [ ! -f "$cairo_build/build.ninja" ]; then
+    cmake -S "$GRELK_ROOT/bench/cairo" -B "$cairo_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$cairo_build" >&2
 # The cold prefix's wineserver, if it still runs, and the prefix itself go with the rest.
 stop_cold() {
     [ -n "$cold" ] && [ -d "$cold" ] || return 0
@@ -42,13 +51,20 @@ start_wine
 
 load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
 say "Grelk under Wine"
-"$WINE64" "$WIN_BUILD/bench/grelk_bench.exe" "${grelk_args[@]}" >"$out/grelk.tsv"
+"$WINE64" "$WIN_BUILD/bench/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm" \
+    >"$out/grelk.tsv"
 say "launch to first paint: Grelk, Wine's floor${cold:+, then the cold start}"
 "$WINE64" "$WIN_BUILD/bench/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
     --floor "$WIN_BUILD/bench/launch_floor.exe" "${launch_args[@]}" >"$out/launch.tsv"
 stop_cold
+say "Cairo"
+"$cairo_build/cairo_peer" "${cairo_args[@]}" --png "$out/peer-cairo.png" \
+    --grelk-lines "$out/grelk-lines.pgm" >"$out/cairo.tsv"
 say "matplotlib and gnuplot"
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
-/usr/bin/python3 "$GRELK_ROOT/bench/peers.py" "${peer_args[@]}" --png-dir "$out" >"$out/peers.tsv"
-/usr/bin/python3 "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" --load-before "$load_before" \
-    "$out/grelk.tsv" "$out/launch.tsv" "$out/peers.tsv" | tee "$out/table.txt"
+# -s leaves the user's own site-packages out, -B writes no __pycache__ into the sources.
+/usr/bin/python3 -s -B "$GRELK_ROOT/bench/peers.py" "${peer_args[@]}" --layout "$out/grelk.tsv" \
+    --png-dir "$out" >"$out/peers.tsv"
+/usr/bin/python3 -s -B "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" \
+    --load-before "$load_before" "$out/grelk.tsv" "$out/launch.tsv" "$out/cairo.tsv" \
+    "$out/peers.tsv" | tee "$out/table.txt"
