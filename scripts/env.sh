@@ -42,7 +42,8 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox)
+              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox
+              metacity icewm fluxbox zip git) # window managers for the window-manager test; the release test
 NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
 
 build_win() {
@@ -274,13 +275,19 @@ use_desktop_prefix() {
 }
 
 # The PID of the wineserver that serves WINEPREFIX, if one runs: a wineserver works in a folder
-# named after its prefix's device and inode (server-<dev>-<inode>, both in hex).
+# named after its prefix's device and inode (server-<dev>-<inode>, both in hex), and serves once
+# it holds the lock there (/proc/locks); a second one started for the prefix enters the folder
+# too, but ends without the lock.
 prefix_server_pid() {
     local id pid
     id=$(stat -c '%D %i' "$WINEPREFIX" 2>/dev/null) || return 0
     id=$(printf 'server-%s-%x' "${id% *}" "${id#* }")
     for pid in $(pgrep '^wineserver' || true); do
-        case $(readlink "/proc/$pid/cwd" 2>/dev/null) in */"$id") echo "$pid"; return 0 ;; esac
+        case $(readlink "/proc/$pid/cwd" 2>/dev/null) in */"$id") ;; *) continue ;; esac
+        if awk -v pid="$pid" '$2 == "POSIX" && $5 == pid { found = 1 } END { exit !found }' /proc/locks; then
+            echo "$pid"
+            return 0
+        fi
     done
 }
 
