@@ -42,12 +42,12 @@ python3 "$GRELK_ROOT/tests/check_release_exe.py" "$exe" "$GRELK_ROOT" "$RELEASE_
 # The oldest Windows the headers allow, by its name.
 windows=$(python3 "$GRELK_ROOT/tests/check_release_exe.py" --windows-version "$exe")
 case $windows in
-    5.2) windows="5.2 (Windows XP Professional x64 Edition, Windows Server 2003)" ;;
-    6.0) windows="6.0 (Windows Vista, Windows Server 2008)" ;;
-    6.1) windows="6.1 (Windows 7, Windows Server 2008 R2)" ;;
-    6.2) windows="6.2 (Windows 8, Windows Server 2012)" ;;
-    6.3) windows="6.3 (Windows 8.1, Windows Server 2012 R2)" ;;
-    10.0) windows="10.0 (Windows 10, Windows Server 2016)" ;;
+    5.2) windows="version 5.2: Windows XP Professional x64 Edition, Windows Server 2003" ;;
+    6.0) windows="version 6.0: Windows Vista, Windows Server 2008" ;;
+    6.1) windows="version 6.1: Windows 7, Windows Server 2008 R2" ;;
+    6.2) windows="version 6.2: Windows 8, Windows Server 2012" ;;
+    6.3) windows="version 6.3: Windows 8.1, Windows Server 2012 R2" ;;
+    *) windows="version $windows" ;;
 esac
 
 # The packages whose files make the bytes: compiler and C++ runtime, the MinGW-w64 runtime and
