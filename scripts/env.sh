@@ -181,10 +181,10 @@ take_lock() {
     exec {fd}<>"$file"
     if ! flock -n "$fd"; then
         holder=$(head -n1 "$file" 2>/dev/null || true)
-        say "waiting for $what: another command holds it (${holder:-unknown}); waiting up to $GRELK_LOCK_SECONDS s"
+        say "waiting for $what: another command holds it (last taken by ${holder:-unknown}); waiting up to $GRELK_LOCK_SECONDS s"
         if ! flock -w "$GRELK_LOCK_SECONDS" "$fd"; then
             eval "exec $fd>&-"
-            say "gave up after $GRELK_LOCK_SECONDS s: $what is still in use (${holder:-unknown})."
+            say "gave up after $GRELK_LOCK_SECONDS s: $what is still in use (last taken by ${holder:-unknown})."
             say "Run the command again once that one has ended, or give it another build folder"
             say "(GRELK_BUILD=...); GRELK_LOCK_SECONDS sets how long to wait."
             return 1
