@@ -266,9 +266,9 @@ GRELK_X11_DRIVER=(Managed=N)
 # manages Grelk's window (listed, raised, moved, Grelk's icon), and Decorated=N keeps the frame
 # out so that Wine draws Grelk's own caption, whose icon opens Grelk's system menu. Managed
 # windows would stall the tests ~2 s per hide or destroy, so the tests keep a prefix of their own.
-# UseTakeFocus=N: Wine's windows take part in WM_TAKE_FOCUS with "Input: False", and a window
-# manager that prevents focus stealing (metacity, xfwm4) then leaves the new window without the
-# keyboard; without it, the window manager gives the window the X focus when it maps it.
+# UseTakeFocus=N: by default Wine's windows take part in WM_TAKE_FOCUS with "Input: False", and
+# some window managers (icewm) then leave the new window without the keyboard; without it, the
+# window manager gives the window the X focus when it maps it (openbox, metacity, icewm, fluxbox).
 use_desktop_prefix() {
     export WINEPREFIX=${GRELK_WINEPREFIX:-$GRELK_BUILD/wineprefix-desktop}
     GRELK_X11_DRIVER=(Decorated=N UseTakeFocus=N)
