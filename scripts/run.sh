@@ -1,36 +1,68 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs Grelk.exe under Wine.
-# With DISPLAY set, the dialog appears there and stays until you close it. Without a display,
-# it runs on a private Xvfb, saves a screenshot of the dialog, prints its path and presses OK.
+# With DISPLAY set to a display that answers, the dialog appears there and stays until you close
+# it. Without one, it runs on a private Xvfb, saves a screenshot of the dialog's complete first
+# paint (build/grelk.png, or GRELK_SCREENSHOT), prints its path and presses OK.
+# Fails with a message and a non-zero exit code whenever Grelk could not show its dialog or ended
+# with a non-zero exit code.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 need_packages "${WIN_PACKAGES[@]}"
-build_win
+build_win --target Grelk grelkctl wine_warmup
 trap stop_started EXIT
 
+# Grelk's exit code, with a message if it is not 0.
+grelk_status() {
+    local status=0
+    wait "$1" || status=$?
+    [ "$status" -eq 0 ] || say "Grelk.exe ended with exit code $status"
+    return "$status"
+}
+
+if [ -n "${DISPLAY:-}" ] && ! timeout 10 xdpyinfo >/dev/null 2>&1; then
+    say "the display $DISPLAY does not answer: running Grelk on a private Xvfb instead"
+    unset DISPLAY
+fi
+
 if [ -n "${DISPLAY:-}" ]; then
+    # The build is done: other commands may use the build folder while Grelk stays open.
+    release_build_lock
     use_desktop_prefix
     # Ctrl+C or a closed terminal ends the script at once; the EXIT trap then stops the prefix.
     trap 'exit 130' INT
     trap 'exit 143' TERM HUP
     start_wine
-    "$WINE64" "$WIN_BUILD/Grelk.exe" &
+    (without_locks "$WINE64" "$WIN_BUILD/Grelk.exe") &
     grelk=$!
-    GRELK_PIDS+=($grelk)
-    status=0
-    wait "$grelk" || status=$?
-    exit "$status"
+    remember_pid "$grelk"
+    grelk_status "$grelk"
+    exit 0
 fi
 
 start_xvfb
 start_wine
-shot=$GRELK_BUILD/grelk.png
-"$WINE64" "$WIN_BUILD/Grelk.exe" &
+shot=$(realpath -m -- "${GRELK_SCREENSHOT:-$GRELK_BUILD/grelk.png}")
+(without_locks "$WINE64" "$WIN_BUILD/Grelk.exe") &
 grelk=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1)
-sleep 1 # let the first paint finish
+remember_pid "$grelk"
+# The screen must show every pixel of the first paint before the screenshot.
+if ! "$WINE64" "$WIN_BUILD/grelkctl.exe" wait-painted; then
+    kill -0 "$grelk" 2>/dev/null || grelk_status "$grelk" || true
+    say "Grelk did not show its dialog"
+    exit 1
+fi
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1)
+if [ -z "$window" ]; then
+    say "Grelk's window is not on the X display $DISPLAY"
+    exit 1
+fi
 import -window "$window" "$shot"
 "$WINE64" "$WIN_BUILD/grelkctl.exe" click 1 # IDOK
-wait "$grelk"
+for _ in $(seq 200); do kill -0 "$grelk" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$grelk" 2>/dev/null; then
+    say "Grelk did not end within 20 s of OK"
+    exit 1
+fi
+grelk_status "$grelk"
 echo "$shot"

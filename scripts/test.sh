@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, its fuzzer running alongside the rest for 20 s
 # (GRELK_FUZZ_SECONDS); then the Windows build under Wine on a private Xvfb, and the unit test
 # suites once more from a build with undefined-behaviour traps. Extra arguments go to both
-# Wine ctest runs (for example -R DrawDemoPlots).
+# Wine ctest runs (for example -R DrawDemoPlots); a filter that matches no test fails.
 # A failing suite does not stop the rest: every run and the fuzzer go to the end, the closing line
 # "tests: N passed, N failed" counts them all (the fuzzer as one test), and the exit status is 1
 # if anything failed. A failed build still stops the command at once.
@@ -45,10 +45,12 @@ say "Windows build"
 build_win
 build_win_checked
 start_xvfb
+mark_test_display
 start_wine
 say "tests under Wine"
-run_ctest --test-dir "$WIN_BUILD" --output-on-failure "$@"
+run_ctest --test-dir "$WIN_BUILD" --output-on-failure --no-tests=error "$@"
 say "unit tests under Wine, built with undefined-behaviour traps"
+# Every suite here is in the run above too: a filter that matches none of them is no fault.
 run_ctest --test-dir "$WIN_CHECKED_BUILD" --output-on-failure -L "$(checked_suites_label)" "$@"
 say "fuzzing"
 if finish_fuzz; then passed=$((passed + 1)); else failed=$((failed + 1)); fi

@@ -1,9 +1,15 @@
 // Drives a running Grelk from another process in the same Wine prefix.
 //   grelkctl click <control id>   presses a button of the main dialog, as a user's click would
 //   grelkctl wait                 returns once the main dialog exists
-// Waits up to 20 s for the dialog; exits 1 if it never appears or the control is missing.
+//   grelkctl wait-painted         returns once the screen shows the dialog's complete first paint:
+//                                 every pixel of its four frames as the program draws them
+// Waits up to 20 s for the dialog and up to 30 s for the paint; exits 1 with a message on
+// standard error if either never comes or the control is missing.
+#include "bench/DemoPaintCheck.h"
+
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 namespace
@@ -18,20 +24,52 @@ HWND FindMainDialog()
     }
     return nullptr;
 }
+
+// Polls the frames' pixels on screen until they show the first paint, for up to `timeoutMs`.
+bool WaitForFirstPaint(HWND hDialog, DWORD timeoutMs)
+{
+    DemoPaintCheck check;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs)
+    {
+        if (!IsWindow(hDialog))
+            return false;
+        if (IsWindowVisible(hDialog) && check.Complete(hDialog))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
 }
 
 int wmain(int argc, wchar_t** argv)
 {
     HWND hDialog = FindMainDialog();
     if (hDialog == nullptr)
+    {
+        std::fputs("grelkctl: Grelk's main dialog did not appear within 20 s\n", stderr);
         return 1;
+    }
     if (argc == 3 && std::wcscmp(argv[1], L"click") == 0)
     {
         HWND hButton = GetDlgItem(hDialog, _wtoi(argv[2]));
         if (hButton == nullptr)
+        {
+            std::fputs("grelkctl: the main dialog has no such control\n", stderr);
             return 1;
+        }
         // Posted, not sent: the dialog handles the click in its own loop, as it would a user's.
         PostMessageW(hButton, BM_CLICK, 0, 0);
+    }
+    else if (argc == 2 && std::wcscmp(argv[1], L"wait-painted") == 0)
+    {
+        if (!WaitForFirstPaint(hDialog, 30000))
+        {
+            std::fputs("grelkctl: the screen did not show the dialog's complete first paint within "
+                       "30 s\n",
+                       stderr);
+            return 1;
+        }
     }
     return 0;
 }
