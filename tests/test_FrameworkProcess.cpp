@@ -4,6 +4,7 @@
 #include "res/resource.h"
 #include "support/GrelkProcess.h"
 #include "support/MemorySurface.h"
+#include "support/WindowTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,6 @@
 
 namespace
 {
-// The texts of a message box's controls, run together.
-std::wstring BoxText(HWND hBox)
-{
-    std::wstring texts;
-    for (HWND h = GetWindow(hBox, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-    {
-        wchar_t text[256] = {};
-        GetWindowTextW(h, text, 256);
-        texts += text;
-    }
-    return texts;
-}
-
-std::wstring Caption(HWND hWnd)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(hWnd, text, 256);
-    return text;
-}
-
 // The message box of a program, titled with the program's name, or null after 5 s.
 HWND WaitForBox(const GrelkProcess& program, const wchar_t* title)
 {

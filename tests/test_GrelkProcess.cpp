@@ -6,6 +6,7 @@
 #include "support/FrameCapture.h"
 #include "support/GrelkProcess.h"
 #include "support/UnderWine.h"
+#include "support/WindowTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -73,19 +74,6 @@ std::wstring Snapshot(HKEY hParent, const wchar_t* name)
         text += L" key " + std::wstring(subkey, length) + L" " + Snapshot(key.Get(), subkey);
     }
     return text + L" }";
-}
-
-// The texts of a message box's controls, run together.
-std::wstring BoxText(HWND hBox)
-{
-    std::wstring texts;
-    for (HWND h = GetWindow(hBox, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT))
-    {
-        wchar_t text[256] = {};
-        GetWindowTextW(h, text, 256);
-        texts += text;
-    }
-    return texts;
 }
 }
 
