@@ -182,10 +182,10 @@ def bench_matplotlib(layout, paints, warmup, png):
     return samples
 
 
-def bench_matplotlib_scaling(samples, simplify):
-    """Millions of segments a second of one line of the walk fitted to a 702 x 566 plot area,
-    drawn with line.draw onto the figure already drawn (as Plot draws onto its panel), with
-    matplotlib's path simplification on (as it ships) or off. Each sample draws the line as
+def bench_matplotlib_scaling(layout, samples, simplify):
+    """Millions of segments a second of one line of the walk fitted to a figure of the large
+    frame's size (702 x 566), drawn with line.draw onto the figure already drawn (as Plot draws
+    onto its panel), with matplotlib's path simplification on (as it ships) or off. Each sample draws the line as
     often as Plot's does, at least 1e5 segments. Returns {count: samples}."""
     import matplotlib
     matplotlib.use("Agg")
@@ -193,7 +193,8 @@ def bench_matplotlib_scaling(samples, simplify):
     from matplotlib.figure import Figure
 
     dpi = 100
-    fig = Figure(figsize=(702 / dpi, 566 / dpi), dpi=dpi)
+    _, _, width, height = layout.frames[3]
+    fig = Figure(figsize=(width / dpi, height / dpi), dpi=dpi)
     canvas = FigureCanvasAgg(fig)
     ax = fig.add_axes((0, 0, 1, 1))
     ax.axis("off")
@@ -470,7 +471,8 @@ def main():
             print_samples("peer.gnuplot" + ("" if source == "binary" else "." + source) + part,
                           "us", samples)
     for simplify in (True, False):
-        for count, rates in bench_matplotlib_scaling(args.scaling_samples, simplify).items():
+        for count, rates in bench_matplotlib_scaling(layout, args.scaling_samples,
+                                                           simplify).items():
             print_samples("scaling.matplotlib.%s.%d" % ("simplified" if simplify else "exact", count),
                           "Mseg/s", rates)
     with tempfile.TemporaryDirectory(prefix="grelk-launch-") as folder:

@@ -170,7 +170,8 @@ def main():
                 figure("  %s / native floor drawing only (the most any paint could reach)" % label,
                        "x", every_pair(s["peer." + key], floor))
 
-    section("Scaling: Plot of a walk fitted to the large frame, 702x566")
+    large = notes.get("frame.1003", "?").split(" at ")[0]
+    section("Scaling: Plot of a walk fitted to the large frame, %s" % large)
     for n in (1000, 10000, 100000, 1000000):
         grelk, floor = s.get("scaling.plot.%d" % n), s.get("scaling.floor.%d" % n)
         last = n == 1000000
