@@ -10,6 +10,7 @@
 #include "support/DemoPixels.h"
 #include "support/DialogLayout.h"
 #include "support/FrameCapture.h"
+#include "support/LiveLayout.h"
 #include "support/ModalRunner.h"
 #include "support/UnderWine.h"
 
@@ -196,7 +197,7 @@ TEST_F(MainDialog, ControlsMatchTheTemplateInOrder)
 TEST_F(MainDialog, LayoutInPixelsWithTahomasSixByThirteenUnits)
 {
     Run([](HWND h) {
-        const std::string mismatch = DialogLayout::Mismatch(h);
+        const std::string mismatch = LayoutMismatch(h);
         if (!mismatch.empty() && !RunningUnderWine())
             GTEST_SKIP() << mismatch;
         EXPECT_EQ(mismatch, "");
@@ -215,7 +216,7 @@ TEST_F(MainDialog, LayoutInPixelsWithTahomasSixByThirteenUnits)
 TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnce)
 {
     Run([](HWND h) {
-        const std::string mismatch = DialogLayout::Mismatch(h);
+        const std::string mismatch = LayoutMismatch(h);
         if (!mismatch.empty() && !RunningUnderWine())
             GTEST_SKIP() << "the demo's hand-worked pixels need the layout: " << mismatch;
         WhitenFrames(h);

@@ -5,6 +5,7 @@
 #include "support/DialogLayout.h"
 #include "support/FrameCapture.h"
 #include "support/GrelkProcess.h"
+#include "support/LiveLayout.h"
 #include "support/UnderWine.h"
 #include "support/WindowTexts.h"
 
@@ -109,7 +110,7 @@ TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
         ASSERT_NE(hDialog, nullptr);
-        mismatch = DialogLayout::Mismatch(hDialog);
+        mismatch = LayoutMismatch(hDialog);
         walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(grelk.WaitForExit(), 0u);

@@ -1,13 +1,10 @@
 // Where the main dialog puts its frames, in client pixels, as laid out with Tahoma's 6 x 13 dialog
 // base units: each of the template's x, y, cx and cy times 6/4 across or 13/8 down, rounded.
 // Under another dialog font these numbers do not hold (one of the README's Wine-only assumptions).
+// Plain numbers, no Windows header: the bench's native Cairo peer reads them too.
 #pragma once
 
 #include "res/resource.h"
-
-#include <windows.h>
-
-#include <string>
 
 namespace DialogLayout
 {
@@ -33,21 +30,4 @@ constexpr Frame kFrames[4] = {
     {IDC_FRAME_WALK, 720, 449, kSmallWidth, kSmallHeight},
     {IDC_FRAME_WALK_LARGE, 9, 68, kLargeWidth, kLargeHeight},
 };
-
-// What keeps a live main dialog from this layout, or "" if nothing does: the base units its
-// font gives, and its client size.
-inline std::string Mismatch(HWND hDialog)
-{
-    RECT units = {0, 0, 4, 8};
-    MapDialogRect(hDialog, &units);
-    RECT client = {};
-    GetClientRect(hDialog, &client);
-    if (units.right == 6 && units.bottom == 13 && client.right == kClientWidth &&
-        client.bottom == kClientHeight)
-        return "";
-    return "dialog base units " + std::to_string(units.right) + " x " +
-           std::to_string(units.bottom) + " and client area " + std::to_string(client.right) +
-           " x " + std::to_string(client.bottom) + ", not 6 x 13 and " +
-           std::to_string(kClientWidth) + " x " + std::to_string(kClientHeight);
-}
 }
