@@ -382,7 +382,19 @@ start_wine() {
     fi
     rm -f "$log"
     GRELK_WINESERVER=${GRELK_PIDS[-1]}
-    (without_locks "$WINE64" "$WIN_BUILD/tests/wine_warmup.exe") >/dev/null 2>&1 &
+    # The tests start only once Wine's desktop process is up, not after a fixed pause: on a new
+    # prefix, a suite started while it was still coming up once ended with status 1 and no output.
+    local ready
+    ready=$(mktemp -u "${TMPDIR:-/tmp}/grelk-desktop-up.XXXXXX")
+    (without_locks "$WINE64" "$WIN_BUILD/tests/wine_warmup.exe" "Z:${ready//\//\\}") >/dev/null 2>&1 &
     remember_pid "$!"
-    sleep 0.5
+    for _ in $(seq 300); do
+        [ -e "$ready" ] && break
+        sleep 0.1
+    done
+    if [ ! -e "$ready" ]; then
+        say "Wine's desktop process did not come up within 30 s for $WINEPREFIX"
+        return 1
+    fi
+    rm -f "$ready"
 }
