@@ -44,6 +44,7 @@ need_packages() {
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
               imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox
               clang-format # the formatting check
+              procps # pgrep: finding the wineserver this command started
               metacity icewm fluxbox zip git) # window managers for the window-manager test; the release test
 NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
 

@@ -7,7 +7,8 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
-need_packages g++-mingw-w64-x86-64-posix cmake ninja-build googletest icoutils python3 zip git
+# unzip: scripts/check_release.sh, which runs this first, unpacks the two zips it compares.
+need_packages g++-mingw-w64-x86-64-posix cmake ninja-build googletest icoutils python3 zip unzip git
 
 # The commit the zip names must be what it holds.
 if ! commit=$(git -C "$GRELK_ROOT" rev-parse --verify HEAD 2>/dev/null); then
