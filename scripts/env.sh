@@ -313,7 +313,7 @@ prefix_settings() {
     local setting
     for setting in "${GRELK_X11_DRIVER[@]}"; do echo "X11 Driver: $setting"; done
     echo "AeDebug Debugger: grelk-no-debugger"
-    echo "fonts: tahoma.ttf tahomabd.ttf"
+    echo "fonts: tahoma.ttf tahomabd.ttf marlett.ttf"
 }
 
 # The project's own prefix, created once, its settings applied again when they change (the marker,
@@ -324,7 +324,9 @@ prefix_settings() {
 #   would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
 #   with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29);
 # - Tahoma, which "MS Shell Dlg" maps to and which Wine finds only in the prefix: without it
-#   dialogs are laid out with another face and come out larger than on Windows.
+#   dialogs are laid out with another face and come out larger than on Windows;
+# - Marlett, which draws the caption's buttons and the system menu's glyphs: without it Wine draws
+#   them as letters ("r" for the close button) in whatever font the host offers.
 ensure_prefix() {
     hold_prefix_lock
     wait_for_other_server
@@ -355,7 +357,8 @@ ensure_prefix() {
     "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
         /t REG_SZ /d grelk-no-debugger /f >/dev/null 2>&1
     "$WINESERVER" -w
-    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf /usr/share/wine/fonts/marlett.ttf \
+        "$WINEPREFIX/drive_c/windows/Fonts/"
     printf '%s\n' "$settings" >"$marker"
 }
 
