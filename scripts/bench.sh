@@ -29,7 +29,7 @@ build_win --target Grelk grelk_bench grelk_launch launch_floor wine_warmup
 # The Cairo peer, built natively with the host's compiler in Release, as the program's benchmarks are.
 cairo_build=$GRELK_BUILD/bench-cairo
 if [ ! -f "$cairo_build/build.ninja" ]; then
-    cmake -S "$GRELK_ROOT/bench/cairo" -B "$cairo_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$GRELK_ROOT/bench/peers/cairo" -B "$cairo_build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$cairo_build" >&2
 # The cold prefix's wineserver, if it still runs, and the prefix itself go with the rest.
@@ -51,11 +51,11 @@ start_wine
 
 load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
 say "Grelk under Wine"
-"$WINE64" "$WIN_BUILD/bench/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm" \
+"$WINE64" "$WIN_BUILD/bench/paint/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm" \
     >"$out/grelk.tsv"
 say "launch to first paint: Grelk, Wine's floor${cold:+, then the cold start}"
-"$WINE64" "$WIN_BUILD/bench/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
-    --floor "$WIN_BUILD/bench/launch_floor.exe" "${launch_args[@]}" >"$out/launch.tsv"
+"$WINE64" "$WIN_BUILD/bench/launch/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
+    --floor "$WIN_BUILD/bench/launch/launch_floor.exe" "${launch_args[@]}" >"$out/launch.tsv"
 stop_cold
 say "Cairo"
 "$cairo_build/cairo_peer" "${cairo_args[@]}" --png "$out/peer-cairo.png" \
@@ -63,8 +63,8 @@ say "Cairo"
 say "matplotlib and gnuplot"
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
 # -s leaves the user's own site-packages out, -B writes no __pycache__ into the sources.
-/usr/bin/python3 -s -B "$GRELK_ROOT/bench/peers.py" "${peer_args[@]}" --layout "$out/grelk.tsv" \
+/usr/bin/python3 -s -B "$GRELK_ROOT/bench/peers/peers.py" "${peer_args[@]}" --layout "$out/grelk.tsv" \
     --png-dir "$out" >"$out/peers.tsv"
-/usr/bin/python3 -s -B "$GRELK_ROOT/bench/report.py" --wine "$("$WINE64" --version)" \
+/usr/bin/python3 -s -B "$GRELK_ROOT/bench/report/report.py" --wine "$("$WINE64" --version)" \
     --load-before "$load_before" "$out/grelk.tsv" "$out/launch.tsv" "$out/cairo.tsv" \
     "$out/peers.tsv" | tee "$out/table.txt"

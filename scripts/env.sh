@@ -250,7 +250,7 @@ start_xvfb() {
 }
 
 # Marks the private Xvfb as the test command's own, for tests that would otherwise act on a
-# user's desktop (tests/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and a file
+# user's desktop (tests/commands/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and a file
 # only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
 # the Xvfb that serves it (X's lock file, /tmp/.X<n>-lock, must name the same PID).
 mark_test_display() {
@@ -390,7 +390,7 @@ start_wine() {
     # prefix, a suite started while it was still coming up once ended with status 1 and no output.
     local ready
     ready=$(mktemp -u "${TMPDIR:-/tmp}/grelk-desktop-up.XXXXXX")
-    (without_locks "$WINE64" "$WIN_BUILD/tests/wine_warmup.exe" "Z:${ready//\//\\}") >/dev/null 2>&1 &
+    (without_locks "$WINE64" "$WIN_BUILD/tools/wine_warmup.exe" "Z:${ready//\//\\}") >/dev/null 2>&1 &
     remember_pid "$!"
     for _ in $(seq 300); do
         [ -e "$ready" ] && break

@@ -37,11 +37,11 @@ cmake --build "$RELEASE_BUILD" --target Grelk --parallel 2 >&2
 exe=$RELEASE_BUILD/Grelk.exe
 
 say "checking the program"
-python3 "$GRELK_ROOT/tests/check_resources.py" "$exe" >&2
-python3 "$GRELK_ROOT/tests/check_release_exe.py" "$exe" "$GRELK_ROOT" "$RELEASE_BUILD" >&2
+python3 "$GRELK_ROOT/tests/host/check_resources.py" "$exe" >&2
+python3 "$GRELK_ROOT/tests/host/check_release_exe.py" "$exe" "$GRELK_ROOT" "$RELEASE_BUILD" >&2
 
 # The oldest Windows the headers allow, by its name.
-windows=$(python3 "$GRELK_ROOT/tests/check_release_exe.py" --windows-version "$exe")
+windows=$(python3 "$GRELK_ROOT/tests/host/check_release_exe.py" --windows-version "$exe")
 case $windows in
     5.2) windows="version 5.2: Windows XP Professional x64 Edition, Windows Server 2003" ;;
     6.0) windows="version 6.0: Windows Vista, Windows Server 2008" ;;

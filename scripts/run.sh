@@ -47,7 +47,7 @@ shot=$(realpath -m -- "${GRELK_SCREENSHOT:-$GRELK_BUILD/grelk.png}")
 grelk=$!
 remember_pid "$grelk"
 # The screen must show every pixel of the first paint before the screenshot.
-if ! "$WINE64" "$WIN_BUILD/grelkctl.exe" wait-painted; then
+if ! "$WINE64" "$WIN_BUILD/tools/grelkctl.exe" wait-painted; then
     kill -0 "$grelk" 2>/dev/null || grelk_status "$grelk" || true
     say "Grelk did not show its dialog"
     exit 1
@@ -58,7 +58,7 @@ if [ -z "$window" ]; then
     exit 1
 fi
 import -window "$window" "$shot"
-"$WINE64" "$WIN_BUILD/grelkctl.exe" click 1 # IDOK
+"$WINE64" "$WIN_BUILD/tools/grelkctl.exe" click 1 # IDOK
 for _ in $(seq 200); do kill -0 "$grelk" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$grelk" 2>/dev/null; then
     say "Grelk did not end within 20 s of OK"

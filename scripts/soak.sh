@@ -42,7 +42,7 @@ for part in 'Soak/LongRun.*' 'EventStorm.*'; do
     say "$part"
     start=$(date +%s)
     rc=0
-    "$WINE64" "$WIN_BUILD/tests/soak_tests.exe" --gtest_filter="$part" >"$out/run.log" 2>&1 || rc=$?
+    "$WINE64" "$WIN_BUILD/tests/dialogs/soak_tests.exe" --gtest_filter="$part" >"$out/run.log" 2>&1 || rc=$?
     # Each part's figures and failures with their replay lines; everything goes to the log.
     grep -E '^(soak|storm): |^\[  FAILED  \] [^0-9]|events; replay: ' "$out/run.log" |
         grep -v 'started (replay' | awk '!seen[$0]++' || true

@@ -5,7 +5,7 @@
 //                                 every pixel of its four frames as the program draws them
 // Waits up to 20 s for the dialog and up to 30 s for the paint; exits 1 with a message on
 // standard error if either never comes or the control is missing.
-#include "bench/DemoPaintCheck.h"
+#include "harness/DemoPaintCheck.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Four etched-frame statics in a popup window of the dialog's client size.
 #include "support/FrameWindows.h"
 
-#include "support/DialogLayout.h"
+#include "harness/DialogLayout.h"
 
 FrameWindows::FrameWindows()
 {

@@ -1,0 +1,40 @@
+// SetDIBitsToDevice of the floor's buffer, frame by frame, inside a paint of the dialog.
+#include "bench/paint/FloorPresent.h"
+
+#include "bench/paint/WindowDc.h"
+
+FloorPresent::FloorPresent(HWND hDialog, const HWND frames[4], const RECT rcFrames[4])
+    : m_hDialog(hDialog)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        m_frames[i] = frames[i];
+        m_rcFrames[i] = rcFrames[i];
+    }
+}
+
+void FloorPresent::Show(const NativeFloor& floor) const
+{
+    const RECT corner = {0, 0, 3, 3};
+    InvalidateRect(m_hDialog, &corner, TRUE);
+    PAINTSTRUCT ps;
+    BeginPaint(m_hDialog, &ps);
+    for (int i = 0; i < 4; ++i)
+    {
+        const RECT& r = m_rcFrames[i];
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        // The frame's rows of the buffer as a top-down DIB whose stride is the buffer's width.
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = NativeFloor::kWidth;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        const uint32_t* rows = floor.Bits() + r.top * NativeFloor::kWidth;
+        const WindowDc dc(m_frames[i]);
+        SetDIBitsToDevice(dc.Get(), 0, 0, width, height, r.left, 0, 0, height, rows, &info,
+                          DIB_RGB_COLORS);
+    }
+    EndPaint(m_hDialog, &ps);
+}

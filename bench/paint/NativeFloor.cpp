@@ -1,0 +1,74 @@
+// Fills, mapping and Bresenham lines of the native floor.
+#include "bench/paint/NativeFloor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+NativeFloor::NativeFloor() : m_pixels(static_cast<size_t>(kWidth) * kHeight, 0x00FFFFFF)
+{
+}
+
+RECT NativeFloor::Panel(const RECT& frame)
+{
+    Fill(frame, kFrameColor);
+    const RECT plot = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+    Fill(plot, kPlotColor);
+    return plot;
+}
+
+void NativeFloor::Series(const RECT& plot, const DataRange& range, const double* x, const double* y,
+                         int count)
+{
+    const PixelMap map(plot.left, plot.top, plot.right, plot.bottom, range);
+    auto inside = [](int px, int py) { return px >= 0 && px < kWidth && py >= 0 && py < kHeight; };
+    int px = map.X(x[0]), py = map.Y(y[0]);
+    for (int i = 1; i < count; ++i)
+    {
+        const int nx = map.X(x[i]), ny = map.Y(y[i]);
+        if (inside(px, py) && inside(nx, ny)) // the pixels of a line lie between its ends
+            Line(px, py, nx, ny);
+        px = nx;
+        py = ny;
+    }
+}
+
+void NativeFloor::Fill(const RECT& rect, uint32_t color)
+{
+    const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, kWidth);
+    const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, kHeight);
+    for (int y = top; y < bottom; ++y)
+        std::fill(&m_pixels[y * kWidth + left], &m_pixels[y * kWidth + right], color);
+}
+
+void NativeFloor::Line(int x0, int y0, int x1, int y1)
+{
+    // Both ends lie in the buffer, so every pixel between does too.
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int stepX = x1 < x0 ? -1 : 1;
+    const int stepY = (y1 < y0 ? -1 : 1) * kWidth;
+    uint32_t* p = &m_pixels[y0 * kWidth + x0];
+    // Bresenham along the major axis. GDI's rule for exact half-pixel ties: a step of the
+    // minor axis toward smaller coordinates is taken at a tie, one toward larger ones is not.
+    const bool xMajor = dx > dy;
+    const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const int majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
+    const int bias = (xMajor ? y1 < y0 : x1 < x0) ? 1 : 0;
+    int err = 2 * minor - major;
+    for (int i = 0; i < major; ++i)
+    {
+        *p = kLineColor;
+        if (err + bias > 0)
+        {
+            p += minorStep;
+            err -= 2 * major;
+        }
+        err += 2 * minor;
+        p += majorStep;
+    }
+}
+
+COLORREF NativeFloor::Pixel(int x, int y) const
+{
+    const uint32_t rgb = m_pixels[y * kWidth + x];
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}

@@ -1,0 +1,45 @@
+// The paint's work in plain C++ with no GDI: fills and 1-pixel lines into a 32-bit buffer.
+#pragma once
+
+#include "bench/common/PixelMap.h"
+#include "harness/DialogLayout.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+// A bound on what any drawing library can do for the same plots: the same panels (two fills
+// each), the same pixel mapping and the same lines as GDI's LineTo (Bresenham, end pixel left
+// out), written straight into memory. Rectangles and points are in buffer coordinates.
+class NativeFloor
+{
+public:
+    static const int kWidth = DialogLayout::kClientWidth; // the main dialog's client area
+    static const int kHeight = DialogLayout::kClientHeight;
+    static const uint32_t kFrameColor = 0x00C89664; // the panel's colours as a DIB stores them
+    static const uint32_t kPlotColor = 0x004696E6;
+    static const uint32_t kLineColor = 0x00000000;
+
+    NativeFloor();
+
+    // The two fills of a panel on `frame`; returns its plot area (inset by 4 pixels).
+    RECT Panel(const RECT& frame);
+    // Maps the samples into `plot` fitted to `range` and joins them; a segment with an end off
+    // the buffer is skipped.
+    void Series(const RECT& plot, const DataRange& range, const double* x, const double* y,
+                int count);
+
+    void Fill(const RECT& rect, uint32_t color);
+    // From (x0, y0) toward (x1, y1), leaving the end pixel out as LineTo does. Both ends must
+    // lie in the buffer.
+    void Line(int x0, int y0, int x1, int y1);
+
+    // The pixel as GetPixel would report it (0x00BBGGRR), for comparison with GDI.
+    COLORREF Pixel(int x, int y) const;
+    // The buffer's rows, top down, kWidth pixels each, as a 32-bit DIB stores them.
+    const uint32_t* Bits() const { return m_pixels.data(); }
+
+private:
+    std::vector<uint32_t> m_pixels;
+};

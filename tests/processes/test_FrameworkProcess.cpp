@@ -1,0 +1,99 @@
+// Programs of the framework that fail, started as processes of their own: each must end with a
+// message and a failure code, never silently nor with the code of a normal close.
+#include "harness/GrelkProcess.h"
+#include "harness/MemorySurface.h"
+#include "platform/CWinApp.h"
+#include "res/resource.h"
+#include "support/WindowTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+// The message box of a program, titled with the program's name, or null after 5 s.
+HWND WaitForBox(const GrelkProcess& program, const wchar_t* title)
+{
+    HWND hBox = nullptr;
+    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
+        hBox = program.FindDialog(title);
+    return hBox;
+}
+
+// The screen's top-left corner, where a surface bound to no window draws.
+std::unique_ptr<MemorySurface> ScreenCorner()
+{
+    auto corner = std::make_unique<MemorySurface>(240, 240);
+    HDC hScreen = GetDC(nullptr);
+    BitBlt(corner->Hdc(), 0, 0, corner->Width(), corner->Height(), hScreen, 0, 0, SRCCOPY);
+    ReleaseDC(nullptr, hScreen);
+    return corner;
+}
+}
+
+TEST(FrameworkProcess, BindingAControlTheDialogLacksEndsWithItsIdAndDrawsNothing)
+{
+    const auto before = ScreenCorner();
+    GrelkProcess program(GRELK_UNBOUND_EXE);
+    HWND hBox = WaitForBox(program, L"grelk_unbound");
+    const auto during = ScreenCorner();
+    EXPECT_TRUE(*during == *before) << "the screen's corner changed";
+    ASSERT_NE(hBox, nullptr);
+    EXPECT_NE(BoxText(hBox).find(L"1000"), std::wstring::npos); // IDC_FRAME_SINE
+    // Owned by the program's main dialog, which is still being made (and so not yet shown).
+    EXPECT_EQ(Caption(GetWindow(hBox, GW_OWNER)), L"About Grelk");
+    PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), kFatalExitCode);
+}
+
+TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode)
+{
+    const struct
+    {
+        const wchar_t* exe;
+        const wchar_t* title;
+        const wchar_t* text;
+    } cases[] = {
+        // clang-format off
+        {GRELK_THROW_CTOR_EXE, L"grelk_throw_ctor", L"unexpected error"},  // the application's constructor
+        {GRELK_THROW_RUN_EXE,  L"grelk_throw_run",  L"not enough memory"}, // Run, out of memory
+        // clang-format on
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
+        GrelkProcess program(c.exe);
+        HWND hBox = WaitForBox(program, c.title);
+        ASSERT_NE(hBox, nullptr);
+        EXPECT_NE(BoxText(hBox).find(c.text), std::wstring::npos);
+        EXPECT_EQ(GetWindow(hBox, GW_OWNER), nullptr); // no main window to own it
+        PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
+        EXPECT_EQ(program.WaitForExit(), kFatalExitCode);
+    }
+}
+
+// Grelk built without its resources: the main dialog's template is missing, so DoModal fails.
+TEST(FrameworkProcess, GrelkWhoseDialogCannotBeCreatedEndsWithCodeOne)
+{
+    GrelkProcess grelk(GRELK_NO_DIALOG_EXE);
+    EXPECT_EQ(grelk.WaitForExit(), 1u);
+}
+
+// A button's focus notifications, posted from another process as any program could, leave Grelk
+// running; a click then ends it as a normal close.
+TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
+{
+    GrelkProcess grelk(GRELK_EXE);
+    HWND hDialog = grelk.WaitForPaintedDialog();
+    ASSERT_NE(hDialog, nullptr);
+    for (const int id : {IDOK, IDCANCEL})
+        for (const WORD code : {BN_SETFOCUS, BN_KILLFOCUS})
+            PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(id, code),
+                         reinterpret_cast<LPARAM>(GetDlgItem(hDialog, id)));
+    Sleep(300); // handled within a few milliseconds, and the process gone if one had ended it
+    EXPECT_TRUE(IsWindow(hDialog));
+    PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(grelk.WaitForExit(), 0u);
+}
