@@ -19,7 +19,7 @@ cold=
 if [ "${1:-}" = --quick ]; then
     grelk_args=(--memory-paints 200 --blocks 10 --per-block 5 --scaling-samples 3)
     launch_args=(--runs 3)
-    peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --gnuplot-pipe-paints 5 --warmup 2 --scaling-samples 3 --launch-runs 2)
+    peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --warmup 2 --scaling-samples 3 --launch-runs 2)
     cairo_args=(--blocks 10 --per-block 5 --scaling-samples 3)
 else
     cold=$out/cold-prefix # made for the cold start, removed after
@@ -40,7 +40,8 @@ stop_cold() {
     rm -rf "$cold"
 }
 trap 'stop_cold; stop_started' EXIT
-mkdir -p "$out"
+rm -rf "$out/series" # the series files grelk_bench writes for the peers, afresh each run
+mkdir -p "$out/series"
 start_xvfb
 if [ -n "$cold" ]; then
     rm -rf "$cold"
@@ -52,7 +53,7 @@ start_wine
 load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
 say "Grelk under Wine"
 "$WINE64" "$WIN_BUILD/bench/paint/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm" \
-    >"$out/grelk.tsv"
+    --series-out "$out/series" >"$out/grelk.tsv"
 say "launch to first paint: Grelk, Wine's floor${cold:+, then the cold start}"
 "$WINE64" "$WIN_BUILD/bench/launch/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
     --floor "$WIN_BUILD/bench/launch/launch_floor.exe" "${launch_args[@]}" >"$out/launch.tsv"
@@ -64,7 +65,7 @@ say "matplotlib and gnuplot"
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
 # -s leaves the user's own site-packages out, -B writes no __pycache__ into the sources.
 /usr/bin/python3 -s -B "$GRELK_ROOT/bench/peers/peers.py" "${peer_args[@]}" --layout "$out/grelk.tsv" \
-    --png-dir "$out" >"$out/peers.tsv"
+    --series "$out/series" --png-dir "$out" >"$out/peers.tsv"
 /usr/bin/python3 -s -B "$GRELK_ROOT/bench/report/report.py" --wine "$("$WINE64" --version)" \
     --load-before "$load_before" "$out/grelk.tsv" "$out/launch.tsv" "$out/cairo.tsv" \
     "$out/peers.tsv" | tee "$out/table.txt"

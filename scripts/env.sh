@@ -42,7 +42,8 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox
+              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils
+              gnuplot-nox python3-numpy # the peers' series files read back by both readers
               clang-format # the formatting check
               procps # pgrep: finding the wineserver this command started
               metacity icewm fluxbox zip git) # window managers for the window-manager test; the release test

@@ -4,6 +4,7 @@
 #include "bench/paint/BareGdiFloor.h"
 #include "bench/paint/DrawFromMemory.h"
 #include "bench/paint/FloorPresent.h"
+#include "bench/paint/NoteFrames.h"
 #include "harness/CrtStream.h"
 #include "harness/DialogLayout.h"
 #include "harness/Stopwatch.h"
@@ -77,13 +78,10 @@ PaintBench::PaintBench(HWND hDialog, SampleLog& log) : m_hDialog(hDialog), m_log
         GetClientRect(hFrame, &m_rcFrames[i]);
         MapWindowPoints(hFrame, hDialog, reinterpret_cast<POINT*>(&m_rcFrames[i]), 2);
         const RECT& r = m_rcFrames[i];
-        // The peers draw their frames where this says, so it is logged for them.
-        m_log.Note("frame." + std::to_string(expected.id),
-                   std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
-                       " at (" + std::to_string(r.left) + "," + std::to_string(r.top) + ")");
         asLaidOut = asLaidOut && r.left == expected.x && r.top == expected.y &&
                     r.right - r.left == expected.width && r.bottom - r.top == expected.height;
     }
+    NoteFrames(m_log, m_hFrames, m_rcFrames, kFrameCount); // where and how the peers draw
     m_log.Note("check.layout", asLaidOut ? "the frames are where the dialog's layout has them"
                                          : "NO: the frames are not where the layout has them");
 }

@@ -18,8 +18,11 @@ ScalingBench::ScalingBench(HWND hFrame, const RECT& rcInDialog, SampleLog& log)
 
 void ScalingBench::Run(int samples)
 {
+    // The peers draw their walks on a figure of this size.
+    m_log.Note("scaling.frame", std::to_string(m_rcInDialog.right - m_rcInDialog.left) + "x" +
+                                    std::to_string(m_rcInDialog.bottom - m_rcInDialog.top));
     NativeFloor floor;
-    for (int count : {1000, 10000, 100000, 1000000})
+    for (int count : kCounts)
     {
         std::vector<double> x, y;
         MakeLongWalk(count, x, y);

@@ -141,10 +141,6 @@ def main():
            s.get("peer.gnuplot.encoding"))
     figure("  gnuplot PNG encoding and writing alone: an empty multiplot", "us",
            s.get("peer.gnuplot.encoding_empty"))
-    if "peer.gnuplot.text" in s:  # measured on request (peers.py --gnuplot-inputs)
-        figure("  gnuplot, text data files, with PNG encoding", "us", s["peer.gnuplot.text"])
-    figure("  gnuplot, inline data through its pipe, with PNG encoding", "us",
-           s.get("peer.gnuplot.pipe"))
     figure("Cairo %s, native C++, image surface, no antialiasing" % version("cairo", "?"), "us",
            s.get("peer.cairo"))
     grelk = s.get("paint.drawing")
@@ -157,9 +153,6 @@ def main():
                    every_pair(s["peer.gnuplot.drawing"], grelk), ">= 50", lambda m: m >= 50)
             figure("  gnuplot with PNG encoding / Grelk drawing only", "x",
                    every_pair(s["peer.gnuplot"], grelk))
-        if "peer.gnuplot.pipe" in s:
-            figure("  gnuplot (pipe, with PNG encoding) / Grelk drawing only", "x",
-                   every_pair(s["peer.gnuplot.pipe"], grelk))
         if "peer.cairo" in s:
             figure("Grelk drawing only / Cairo (time)", "x", every_pair(grelk, s["peer.cairo"]))
     floor = s.get("paint.drawing.floor")
@@ -170,8 +163,8 @@ def main():
                 figure("  %s / native floor drawing only (the most any paint could reach)" % label,
                        "x", every_pair(s["peer." + key], floor))
 
-    large = notes.get("frame.1003", "?").split(" at ")[0]
-    section("Scaling: Plot of a walk fitted to the large frame, %s" % large)
+    section("Scaling: Plot of a walk fitted to the large frame, %s"
+            % notes.get("scaling.frame", "?"))
     for n in (1000, 10000, 100000, 1000000):
         grelk, floor = s.get("scaling.plot.%d" % n), s.get("scaling.floor.%d" % n)
         last = n == 1000000
