@@ -63,7 +63,8 @@ class Layout:
             self.plot_colour = notes["panel.plot"]
             self.scaling_size = size(notes["scaling.frame"])
         except (KeyError, AttributeError, ValueError):
-            raise SystemExit("peers.py: %s does not give the dialog, its frames and the panel" % path)
+            raise SystemExit("peers.py: %s does not give the dialog, its frames and the panel"
+                             % path)
         if len(self.frames) != 4 or not self.scaling_counts:
             raise SystemExit("peers.py: %s does not give four frames and the scaling rows" % path)
 
@@ -385,7 +386,7 @@ def main():
     parser.add_argument("--scaling-samples", type=int, default=15)
     parser.add_argument("--launch-runs", type=int, default=15)
     parser.add_argument("--layout", required=True,
-                        help="grelk_bench's output, which gives the dialog, its frames and the panel")
+                        help="grelk_bench's output: the dialog, its frames and the panel")
     parser.add_argument("--series", required=True,
                         help="the folder of series files grelk_bench wrote (--series-out)")
     parser.add_argument("--png-dir", help="where to save one paint of each peer, for a look")
