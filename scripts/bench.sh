@@ -5,6 +5,33 @@
 # one table.
 # --quick makes a short smoke run whose figures are too few to quote, without the cold start.
 set -euo pipefail
+source "$(dirname "$0")/arguments.sh"
+
+usage() {
+    cat <<'EOF'
+usage: scripts/bench.sh [--quick]
+
+Installs what is missing, builds, and runs the benchmarks: Grelk's paints and its launch under
+Wine on a private Xvfb, then Cairo, matplotlib and gnuplot drawing the same plots; prints one
+table (bench/README.md says how to read it) and leaves it with the samples in bench/ in the build
+folder. Fails, naming the step and its reason, if a benchmark fails, and after the table if a
+pixel check fails, a figure has no samples or a benchmark reported an error.
+
+  --quick      a short smoke run whose figures are too few to quote, without the cold start
+  -h, --help   print this and exit
+EOF
+}
+USAGE_ENVIRONMENT=(GRELK_BUILD GRELK_WINEPREFIX GRELK_LOCK_SECONDS WINEDEBUG)
+quick=
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) show_help ;;
+        --quick) quick=1 ;;
+        *) usage_error "unknown argument: $1" ;;
+    esac
+    shift
+done
+
 source "$(dirname "$0")/env.sh"
 
 BENCH_PACKAGES=(python3-matplotlib gnuplot-nox libcairo2-dev pkg-config g++)
@@ -16,7 +43,7 @@ launch_args=()
 peer_args=()
 cairo_args=()
 cold=
-if [ "${1:-}" = --quick ]; then
+if [ -n "$quick" ]; then
     grelk_args=(--memory-paints 200 --blocks 10 --per-block 5 --scaling-samples 3)
     launch_args=(--runs 3)
     peer_args=(--matplotlib-paints 20 --gnuplot-paints 10 --gnuplot-pipe-paints 5 --warmup 2 --scaling-samples 3 --launch-runs 2)
