@@ -76,22 +76,42 @@ if [ -n "$cold" ]; then
 fi
 start_wine
 
+# measure WHAT TSV COMMAND...: one benchmark, its samples to TSV. One that fails logs its reason
+# there (an "error" note) or on standard error: the step is named with its errors, or else the
+# end of its TSV, and the command stops.
+measure() {
+    local what=$1 tsv=$2 status=0
+    shift 2
+    say "$what"
+    "$@" >"$tsv" || status=$?
+    [ "$status" -ne 0 ] || return 0
+    if [ -s "$tsv" ]; then
+        say "$what: failed with exit code $status; from $tsv:"
+        { grep -a $'^note\terror\t' "$tsv" || tail -n 5 "$tsv"; } | sed 's/^/   /' >&2
+    else
+        say "$what: failed with exit code $status and wrote nothing to $tsv (its messages are above)"
+    fi
+    return "$status"
+}
+
 load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
-say "Grelk under Wine"
-"$WINE64" "$WIN_BUILD/bench/paint/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm" \
-    >"$out/grelk.tsv"
-say "launch to first paint: Grelk, Wine's floor${cold:+, then the cold start}"
-"$WINE64" "$WIN_BUILD/bench/launch/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
-    --floor "$WIN_BUILD/bench/launch/launch_floor.exe" "${launch_args[@]}" >"$out/launch.tsv"
+measure "Grelk under Wine" "$out/grelk.tsv" \
+    "$WINE64" "$WIN_BUILD/bench/paint/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm"
+measure "launch to first paint: Grelk, Wine's floor${cold:+, then the cold start}" "$out/launch.tsv" \
+    "$WINE64" "$WIN_BUILD/bench/launch/grelk_launch.exe" --grelk "$WIN_BUILD/Grelk.exe" \
+    --floor "$WIN_BUILD/bench/launch/launch_floor.exe" "${launch_args[@]}"
 stop_cold
-say "Cairo"
-"$cairo_build/cairo_peer" "${cairo_args[@]}" --png "$out/peer-cairo.png" \
-    --grelk-lines "$out/grelk-lines.pgm" >"$out/cairo.tsv"
-say "matplotlib and gnuplot"
+measure "Cairo" "$out/cairo.tsv" \
+    "$cairo_build/cairo_peer" "${cairo_args[@]}" --png "$out/peer-cairo.png" --grelk-lines "$out/grelk-lines.pgm"
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
 # -s leaves the user's own site-packages out, -B writes no __pycache__ into the sources.
-/usr/bin/python3 -s -B "$GRELK_ROOT/bench/peers/peers.py" "${peer_args[@]}" --layout "$out/grelk.tsv" \
-    --png-dir "$out" >"$out/peers.tsv"
-/usr/bin/python3 -s -B "$GRELK_ROOT/bench/report/report.py" --wine "$("$WINE64" --version)" \
+measure "matplotlib and gnuplot" "$out/peers.tsv" \
+    /usr/bin/python3 -s -B "$GRELK_ROOT/bench/peers/peers.py" "${peer_args[@]}" --layout "$out/grelk.tsv" \
+    --png-dir "$out"
+# The table, then a FAILED line for each pixel check that failed, figure without samples or error.
+if ! /usr/bin/python3 -s -B "$GRELK_ROOT/bench/report/report.py" --wine "$("$WINE64" --version)" \
     --load-before "$load_before" "$out/grelk.tsv" "$out/launch.tsv" "$out/cairo.tsv" \
-    "$out/peers.tsv" | tee "$out/table.txt"
+    "$out/peers.tsv" | tee "$out/table.txt"; then
+    say "the benchmark failed: see the FAILED lines above (also in $out/table.txt)"
+    exit 1
+fi
