@@ -9,6 +9,9 @@ NATIVE_BUILD=$GRELK_BUILD/native
 # GRELK_WINEPREFIX puts the Wine prefix elsewhere (the tests that start the run command use it).
 [ -n "${GRELK_WINEPREFIX:-}" ] && GRELK_WINEPREFIX=$(realpath -m -- "$GRELK_WINEPREFIX")
 export WINEPREFIX=${GRELK_WINEPREFIX:-$GRELK_BUILD/wineprefix}
+# The window-manager test's own prefix, named once: the display guard test checks that no Wine
+# process of it starts.
+GRELK_WM_TEST_PREFIX=$GRELK_BUILD/wineprefix-wm-test
 export WINEDEBUG=${WINEDEBUG:--all,err+module}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WINE64=/usr/lib/wine/wine64
