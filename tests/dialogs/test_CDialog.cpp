@@ -135,8 +135,10 @@ private:
 TEST(CDialogPlacement, TheMainDialogOpensCentredOnTheWorkArea)
 {
     CGrelkDlg dlg;
-    ModalRunner::Run(dlg,
-                     [](HWND hDialog) { ExpectCentredIn(WindowRect(hDialog), WorkArea(hDialog)); });
+    EXPECT_EQ(
+        ModalRunner::Run(
+            dlg, [](HWND hDialog) { ExpectCentredIn(WindowRect(hDialog), WorkArea(hDialog)); }),
+        ModalRunner::kLeftOpen);
 }
 
 TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
@@ -149,7 +151,7 @@ TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
     HWND hMain = nullptr;
     RECT main = {};
     RECT work = {};
-    ModalRunner::Run(dlg, [&](HWND hDialog) {
+    const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
         // Off the work area's centre, where an About box centred on the work area would not be.
         work = WorkArea(hDialog);
         SetWindowPos(hDialog, nullptr, work.left + 20, work.top + 30, 0, 0,
@@ -158,6 +160,7 @@ TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
         main = WindowRect(hDialog);
         PostMessageW(hDialog, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     });
+    EXPECT_EQ(result, ModalRunner::kLeftOpen);
     ASSERT_EQ(about.Count(), 1);
     ASSERT_EQ(main.left, work.left + 20);
     EXPECT_EQ(about.LastOwner(), hMain);
@@ -168,7 +171,8 @@ TEST(CDialogPlacement, ADialogMovedInOnInitDialogStaysWhereItWasMoved)
 {
     CMovedDlg dlg;
     RECT rect = {};
-    ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); });
+    EXPECT_EQ(ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); }),
+              ModalRunner::kLeftOpen);
     EXPECT_EQ(rect.left, CMovedDlg::kX);
     EXPECT_EQ(rect.top, CMovedDlg::kY);
 }
@@ -204,7 +208,8 @@ TEST(CDialogPlacement, AnOwnedDialogIsCentredOverItsOwnerWithinTheWorkArea)
         OwnerWindow owner(c.owner, c.show);
         CTestDlg dlg(&owner);
         RECT rect = {};
-        ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); });
+        ASSERT_EQ(ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); }),
+                  ModalRunner::kLeftOpen);
         switch (c.expect)
         {
         case kOverOwner:
@@ -323,7 +328,7 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
     HWND hAfter = nullptr;
     std::string unpainted = "not run";
     HWND hRunning = nullptr;
-    ModalRunner::Run(dlg, [&](HWND hDialog) {
+    const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
         hRunning = hDialog;
         {
             OtherDialogCloser closer(hDialog);
@@ -341,6 +346,7 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
         // took the object over would have left pointing at nothing.
         EndDialog(hDialog, ModalRunner::kLeftOpen);
     });
+    EXPECT_EQ(result, ModalRunner::kLeftOpen);
     EXPECT_EQ(nested, -1);
     EXPECT_EQ(othersOpened, 0);
     EXPECT_EQ(hAfter, hRunning);
@@ -350,14 +356,15 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
 TEST(CDialogControls, TheSameDialogObjectRunTwiceDrawsIntoItsNewFrames)
 {
     CGrelkDlg dlg;
-    ModalRunner::Run(dlg, [](HWND) {});
+    ASSERT_EQ(ModalRunner::Run(dlg, [](HWND) {}), ModalRunner::kLeftOpen);
     std::string unpainted = "not run";
-    ModalRunner::Run(dlg, [&](HWND hDialog) {
+    const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
         WhitenFrames(hDialog);
         const RECT corner = {0, 0, 3, 3};
         InvalidateRect(hDialog, &corner, FALSE);
         UpdateWindow(hDialog);
         unpainted = FramesNotWhollyPainted(hDialog);
     });
+    EXPECT_EQ(result, ModalRunner::kLeftOpen);
     EXPECT_EQ(unpainted, "");
 }
