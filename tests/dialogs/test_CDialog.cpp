@@ -297,6 +297,38 @@ TEST(CDialogPlacement, ATemplateThatAsksForAPlaceOpensWhereItAsks)
     }
 }
 
+// The test display's work area starts at 0, 0, where a place that ignored the work area's start
+// would look right: here it starts elsewhere. Worked by hand on a 1000 x 800 work area at
+// (100, 60) for a 200 x 100 window (or a larger one).
+TEST(CDialogPlacement, ACentredPlaceStaysInsideAWorkAreaThatDoesNotStartAtTheOrigin)
+{
+    const RECT work = {100, 60, 1100, 860};
+    const struct
+    {
+        const char* name;
+        RECT area;
+        SIZE size;
+        POINT at;
+    } cases[] = {
+        // clang-format off
+        // name                          area                        size          at
+        {"over an area in the middle",   { 400, 300,  800,  700},   { 200, 100},  { 500, 450}},
+        {"over an odd-sized area",       { 101,  61,  402,  262},   { 200, 100},  { 151, 111}},
+        {"on the work area itself",      work,                      { 200, 100},  { 500, 410}},
+        {"over an area at the top left", { -50, -40,  250,  160},   { 200, 100},  { 100,  60}},
+        {"over an area past the origin", {-400,-300, -100, -100},   { 200, 100},  { 100,  60}},
+        {"over an area at bottom right", {1000, 800, 1300, 1000},   { 200, 100},  { 900, 760}},
+        {"larger than the work area",    work,                      {1200, 900},  { 100,  60}},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+    {
+        const POINT at = CentredPlace(c.area, c.size, work);
+        EXPECT_EQ(at.x, c.at.x) << c.name;
+        EXPECT_EQ(at.y, c.at.y) << c.name;
+    }
+}
+
 // There is one monitor on the test display: a dialog centred on the wrong monitor's work area
 // would land on the same spot, so the rectangle the monitor is taken from is checked instead.
 TEST(CDialogPlacement, TheMonitorComesFromTheOwnersRestoredRectangleWhenTheOwnerIsMinimized)
