@@ -57,8 +57,9 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
         const wchar_t* text;
     } cases[] = {
         // clang-format off
-        {GRELK_THROW_CTOR_EXE, L"grelk_throw_ctor", L"unexpected error"},  // the application's constructor
-        {GRELK_THROW_RUN_EXE,  L"grelk_throw_run",  L"not enough memory"}, // Run, out of memory
+        {GRELK_THROW_CTOR_EXE, L"grelk_throw_ctor", L"unexpected error"},       // the application's constructor
+        {GRELK_THROW_RUN_EXE,  L"grelk_throw_run",  L"not enough memory"},      // Run, out of memory
+        {GRELK_NO_DIALOG_EXE,  L"grelk_no_dialog",  L"main dialog could not"},  // Grelk without its resources
         // clang-format on
     };
     for (const auto& c : cases)
@@ -72,13 +73,6 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
         PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(program.WaitForExit(), kFatalExitCode);
     }
-}
-
-// Grelk built without its resources: the main dialog's template is missing, so DoModal fails.
-TEST(FrameworkProcess, GrelkWhoseDialogCannotBeCreatedEndsWithCodeOne)
-{
-    GrelkProcess grelk(GRELK_NO_DIALOG_EXE);
-    EXPECT_EQ(grelk.WaitForExit(), 1u);
 }
 
 // A button's focus notifications, posted from another process as any program could, leave Grelk
