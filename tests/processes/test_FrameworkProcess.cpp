@@ -4,6 +4,7 @@
 #include "harness/MemorySurface.h"
 #include "platform/CWinApp.h"
 #include "res/resource.h"
+#include "support/PostedWork.h"
 #include "support/WindowTexts.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
         for (const WORD code : {BN_SETFOCUS, BN_KILLFOCUS})
             PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(id, code),
                          reinterpret_cast<LPARAM>(GetDlgItem(hDialog, id)));
-    Sleep(300); // handled within a few milliseconds, and the process gone if one had ended it
+    EXPECT_EQ(WaitForPostedWork(hDialog), "");
     EXPECT_TRUE(IsWindow(hDialog));
     PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
     EXPECT_EQ(grelk.WaitForExit(), 0u);
