@@ -75,8 +75,9 @@ PaintBench::PaintBench(HWND hDialog, SampleLog& log) : m_hDialog(hDialog), m_log
         m_frames[i].Attach(hFrame);
         m_pFrames[i] = &m_frames[i];
         m_hFrames[i] = hFrame;
-        GetClientRect(hFrame, &m_rcFrames[i]);
-        MapWindowPoints(hFrame, hDialog, reinterpret_cast<POINT*>(&m_rcFrames[i]), 2);
+        m_rcFrames[i] = {};
+        if (hFrame != nullptr && GetClientRect(hFrame, &m_rcFrames[i]))
+            MapWindowPoints(hFrame, hDialog, reinterpret_cast<POINT*>(&m_rcFrames[i]), 2);
         const RECT& r = m_rcFrames[i];
         asLaidOut = asLaidOut && r.left == expected.x && r.top == expected.y &&
                     r.right - r.left == expected.width && r.bottom - r.top == expected.height;
@@ -84,6 +85,10 @@ PaintBench::PaintBench(HWND hDialog, SampleLog& log) : m_hDialog(hDialog), m_log
     NoteFrames(m_log, m_hFrames, m_rcFrames, kFrameCount); // where and how the peers draw
     m_log.Note("check.layout", asLaidOut ? "the frames are where the dialog's layout has them"
                                          : "NO: the frames are not where the layout has them");
+    // The buffers of the checks and the floors are sized and indexed by the layout.
+    if (!asLaidOut)
+        throw std::runtime_error("the frames are not where harness/DialogLayout.h has them (see "
+                                 "the frame notes): no benchmark runs on them");
 }
 
 SIZE PaintBench::FrameSize(int frame) const
@@ -193,10 +198,16 @@ void PaintBench::WriteLines(const std::wstring& path, const Frames& frames) cons
     const int width = DialogLayout::kClientWidth, height = DialogLayout::kClientHeight;
     std::vector<unsigned char> gray(static_cast<size_t>(width) * height, 255);
     for (int i = 0; i < kFrameCount; ++i)
+    {
+        const RECT& r = m_rcFrames[i];
+        if (r.left < 0 || r.top < 0 || r.left + frames[i]->Width() > width ||
+            r.top + frames[i]->Height() > height)
+            throw std::out_of_range("a frame lies outside the line pixels' image");
         for (int y = 0; y < frames[i]->Height(); ++y)
             for (int x = 0; x < frames[i]->Width(); ++x)
                 if (frames[i]->Pixel(x, y) == kBlack)
-                    gray[(m_rcFrames[i].top + y) * width + m_rcFrames[i].left + x] = 0;
+                    gray[(r.top + y) * width + r.left + x] = 0;
+    }
     const std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"wb"), std::fclose);
     if (file == nullptr)
         throw std::runtime_error("cannot write the line pixels' file");

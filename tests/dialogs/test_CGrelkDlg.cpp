@@ -143,7 +143,7 @@ private:
 };
 
 // The application object is registered so that commands reach it and the About box is owned
-// by the main dialog, as in the program.
+// by the main dialog, as in the program. Each body leaves the dialog open for the runner to end.
 class MainDialog : public ::testing::Test
 {
 protected:
@@ -151,7 +151,11 @@ protected:
     CGrelkDlg dlg;
 
     void SetUp() override { app.m_pMainWnd = &dlg; }
-    INT_PTR Run(const std::function<void(HWND)>& body) { return ModalRunner::Run(dlg, body); }
+    void Run(const std::function<void(HWND)>& body)
+    {
+        EXPECT_EQ(ModalRunner::Run(dlg, body), ModalRunner::kLeftOpen)
+            << "the dialog was not left open for the runner to end";
+    }
 };
 }
 
