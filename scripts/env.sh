@@ -86,6 +86,7 @@ make_tmp() {
     [ -z "${GRELK_TMP:-}" ] || return 0
     GRELK_TMP=$(mktemp -d "${TMPDIR:-/tmp}/grelk.XXXXXX")
     GRELK_SETUP_LOG=$GRELK_TMP/setup.log
+    : >"$GRELK_SETUP_LOG"
 }
 
 # spawn CMD...: starts CMD in the background as described above, without this command's lock
@@ -125,21 +126,24 @@ step() {
 }
 
 # logged WHAT CMD...: a step of the prefix's set-up, its output kept in the set-up log; if it
-# fails, says what failed, with its exit status, the end of the log and the free space where the
-# prefix is (a full disk shows there, and often nowhere else), and returns 1.
+# fails, says what failed, with its exit status, its output and the free space where the prefix
+# is (a full disk shows there, and often nowhere else), and returns 1.
 logged() {
-    local what=$1 status=0
+    local what=$1 status=0 from
     shift
-    printf '\n$ %s\n' "$*" >>"$GRELK_SETUP_LOG"
+    from=$(($(wc -c <"$GRELK_SETUP_LOG") + 1))
+    printf '$ %s\n' "$*" >>"$GRELK_SETUP_LOG"
     step "$@" >>"$GRELK_SETUP_LOG" 2>&1 || status=$?
     [ "$status" -eq 0 ] && return 0
     say "$what failed (exit status $status); its output:"
-    setup_report
+    setup_report "$from"
     return 1
 }
 
+# setup_report FROM: the set-up log from byte FROM on (its last 40 lines), and the free space
+# where the prefix is.
 setup_report() {
-    tail -n 40 "$GRELK_SETUP_LOG" | sed 's/^/   /' >&2
+    tail -c "+$1" "$GRELK_SETUP_LOG" | tail -n 40 | sed 's/^/   /' >&2
     say "the file system of $WINEPREFIX:"
     df -h "$WINEPREFIX" 2>&1 | sed 's/^/   /' >&2
 }
@@ -228,8 +232,12 @@ take_lock() {
         say "$what is free now"
     fi
     GRELK_LOCK_LEFT=$(head -n1 "$file" 2>/dev/null || true)
-    printf 'pid %s, %s, since %s\n' "$$" "${0##*/}" "$(date '+%F %T')" >"$file"
     printf -v "$var" %s "$fd"
+    if ! printf 'pid %s, %s, since %s\n' "$$" "${0##*/}" "$(date '+%F %T')" 2>/dev/null >"$file"; then
+        say "cannot write to $file (is its disk full?):"
+        df -h "$file" 2>&1 | sed 's/^/   /' >&2
+        return 1
+    fi
 }
 
 # Whether a command that started this one holds the build folder.
@@ -477,8 +485,10 @@ ensure_prefix() {
         logged "making the Wine prefix (wineboot)" "$WINE64" wineboot -u
         logged "making the Wine prefix (waiting for its wineserver to save it)" "$WINESERVER" -w
     fi
-    rm -f "$ready"
     stage "writing the Wine prefix's settings"
+    # A wineserver of the set-up's own, so that what it says (a registry it cannot save when it
+    # ends) goes to the set-up log; it ends 2 s after the last step, saving the registry.
+    logged "starting a wineserver for the set-up" "$WINESERVER" -p2
     step "$WINE64" reg delete "$GRELK_X11_DRIVER_KEY" /f >/dev/null 2>&1 || true # absent at first
     local item key name type data
     for item in "${GRELK_X11_DRIVER[@]}"; do
@@ -491,7 +501,8 @@ ensure_prefix() {
     done
     logged "saving the prefix's registry (its wineserver ending)" "$WINESERVER" -w
     for item in "${GRELK_PREFIX_FONTS[@]}"; do
-        logged "copying $item into the prefix" cp "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/"
+        cmp -s "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/$item" ||
+            logged "copying $item into the prefix" cp "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
     status=0
     faults=$(check_prefix) || status=$?
@@ -499,10 +510,10 @@ ensure_prefix() {
         say "the Wine prefix $WINEPREFIX still lacks its settings after they were written:"
         sed 's/^/   /' <<<"$faults" >&2
         say "what the set-up printed:"
-        setup_report
+        setup_report 1
         return 1
     fi
-    printf 'made by %s, %s\n' "${0##*/}" "$(date '+%F %T')" >"$ready"
+    [ -f "$ready" ] || printf 'made by %s, %s\n' "${0##*/}" "$(date '+%F %T')" >"$ready"
     rm -f "$making"
 }
 

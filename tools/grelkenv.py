@@ -146,7 +146,7 @@ def parse_reg(text):
     if not text.endswith('\n'):
         raise Damaged('it ends in the middle of a line')
     keys, key, pending = {}, None, ''
-    for number, line in enumerate(text.split('\n'), 1):
+    for number, line in enumerate(text[:-1].split('\n'), 1):
         line = pending + line
         if line.endswith('\\'):
             pending = line[:-1].rstrip() + ' '  # a long hex value goes on over several lines
