@@ -148,13 +148,13 @@ setup_report() {
     df -h "$WINEPREFIX" 2>&1 | sed 's/^/   /' >&2
 }
 
-# Stops the process groups this command started: TERM, then KILL after 5 s for any that stayed.
+# Stops the process groups this command started, the last started first (a client before its X
+# server): TERM, then KILL for one still there after 5 s.
 stop_groups() {
-    local pid
-    for pid in "${GRELK_STARTED[@]}"; do
+    local i pid
+    for ((i = ${#GRELK_STARTED[@]} - 1; i >= 0; i--)); do
+        pid=${GRELK_STARTED[i]}
         running "$pid" && kill -TERM -- "-$pid" 2>/dev/null
-    done
-    for pid in "${GRELK_STARTED[@]}"; do
         for _ in $(seq 50); do
             running "$pid" || break
             sleep 0.1
@@ -165,35 +165,38 @@ stop_groups() {
     GRELK_STARTED=()
 }
 
-# The EXIT trap: stops what this command started, and nothing else. Its own processes first,
-# then, if it started Wine, every process of its prefix's wineserver, and what else serves its
-# prefix (processes of a wineserver that ended) while it still holds the prefix's lock. Runs under
-# set -e: nothing here may fail.
+# The EXIT trap: stops what this command started, and nothing else. If it ran Wine, first every
+# process of its prefix's wineserver, then whatever else still serves its prefix (processes of a
+# wineserver that ended) while it still holds the prefix's lock; then its own processes. Runs
+# under set -e: nothing here may fail.
 stop_started() {
     trap '' INT TERM HUP # a second Ctrl+C must not cut the stopping short
     exec 2>/dev/null     # nor the shell's reports of the processes it stops reach the terminal
-    stop_groups || true
     if [ -n "${GRELK_WINE_STARTED:-}" ]; then
         "$WINESERVER" -k || true
         grelkenv stop "$WINEPREFIX" >/dev/null || true
         GRELK_WINE_STARTED=
     fi
+    stop_groups || true
     # The prefix's lock file names the last command that held it until that one ends cleanly.
-    [ -n "${GRELK_PREFIX_LOCK_FD:-}" ] && { : >"$WINEPREFIX.lock" || true; }
-    [ -n "${GRELK_TMP:-}" ] && rm -rf "$GRELK_TMP"
+    if [ -n "${GRELK_PREFIX_LOCK_FD:-}" ]; then : >"$WINEPREFIX.lock" || true; fi
+    if [ -n "${GRELK_TMP:-}" ]; then rm -rf "$GRELK_TMP" || true; fi
     GRELK_TMP=
 }
 
 # The interrupt traps: INT, TERM or HUP end the command with 130, 143 or 129 and a message
-# naming what it was doing; the EXIT trap then stops everything it started.
+# naming what it was doing, on the command's own standard error (the step it interrupts may have
+# its output elsewhere); the EXIT trap then stops everything it started.
 interrupted() {
     trap '' INT TERM HUP
-    say "interrupted by $1${GRELK_STAGE:+ while $GRELK_STAGE}: stopping what this command started"
+    say "interrupted by $1${GRELK_STAGE:+ while $GRELK_STAGE}: stopping what this command started" \
+        2>&"$GRELK_STDERR"
     exit "$2"
 }
 
 # Sets the traps; every command calls it before it starts anything.
 trap_signals() {
+    exec {GRELK_STDERR}>&2
     trap stop_started EXIT
     trap 'interrupted SIGINT 130' INT
     trap 'interrupted SIGTERM 143' TERM

@@ -18,7 +18,7 @@ state() {
     xwininfo -display "$other" -root -children | grep -v '^xwininfo:'
 }
 wine_processes() {
-    grep -lsxz "WINEPREFIX=$wm_prefix" /proc/[0-9]*/environ | cut -d/ -f3 || true
+    python3 "$root/tools/grelkenv.py" processes "$wm_prefix"
 }
 
 forged=$(mktemp)

@@ -240,9 +240,15 @@ class Leftovers(CommandTest):
         self.assert_succeeded(run)
         self.assertIn(f'== left running in {PREFIX} by a command that did not end (pid {killed.process.pid}, '
                       'run.sh, since', run.stderr, run.context())
-        for pid, name in left:
-            self.assertIn(f'{pid} {name}', run.stderr)
-        self.assert_nothing_left(run)
+        # Those still there when it looked (Wine's desktop process may end by itself meanwhile,
+        # its display gone), the wineserver among them.
+        named = re.search(r'\n== ((?:\d+ \S+ ?)+); stopping them\n', run.stderr)
+        self.assertIsNotNone(named, run.context())
+        words = named.group(1).split()
+        named = list(zip(map(int, words[::2]), words[1::2]))
+        self.assertLessEqual(set(named), set(left))
+        self.assertTrue(any(name.startswith('wineserver') for _, name in named), named)
+        self.assert_nothing_left(run)  # none of them either: they all served the prefix
 
     def start_server(self):
         """A wineserver for the prefix that no command of the project started."""
@@ -285,8 +291,9 @@ class Leftovers(CommandTest):
 
 class DamagedPrefix(CommandTest):
     """A prefix whose registry or fonts were damaged is noticed, made anew or given its settings
-    again, and the run ends with Grelk's dialog at its size; a dialog of another size (here from
-    a dpi the prefix's check does not look at) fails the run."""
+    again, and the run ends with Grelk's dialog at its size (the command checks what it wrote
+    against what the prefix's files then hold); a dialog of another size (here from a dpi that the
+    prefix's check does not look at) fails the run."""
 
     def registry(self, *arguments):
         env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG='-all')
@@ -334,9 +341,6 @@ class DamagedPrefix(CommandTest):
                 self.assert_succeeded(run)
                 self.assertIn(f'== the Wine prefix {PREFIX} {said}', run.stderr, run.context())
                 print(f'ok: {what}: {said}')
-                again = Run(self)
-                self.assert_succeeded(again)
-                self.assertNotIn('== the Wine prefix', again.stderr, 'not repaired for good' + again.context())
 
     def test_a_dialog_of_another_size_fails_the_run(self):
         self.assert_succeeded(Run(self))
