@@ -190,7 +190,7 @@ class Interrupts(CommandTest):
         name = signal.Signals(signum).name
         self.assertEqual(status, 128 + signum, run.context())
         said = [s for s in stages if run.stderr.endswith(
-            f'== interrupted by {name} while {s}: stopping what this command started\n')]
+            f'== interrupted by {name} while {s}; everything this command started is stopped\n')]
         # Last: nothing that it stopped had its say after it (a lost X connection, "Killed").
         self.assertTrue(said, f'the last line is not that of an interrupt while {" or ".join(stages)}'
                         + run.context())
