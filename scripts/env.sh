@@ -72,9 +72,10 @@ need_packages() {
 # shell that started it dies, so a kill -9 of the command leaves none of them behind either.
 # Wine's own processes are stopped with the prefix's wineserver (wineserver -k acts on the
 # prefix that WINEPREFIX names and no other).
-GRELK_STARTED=() # the process groups this command started and has not seen end
+GRELK_STARTED=() # the process groups this command started
 
-# Whether the process PID, started by this shell, still runs (the shell's own job table).
+# Whether the process PID, started by this shell, still runs: the shell's own table of its jobs,
+# so never another process that took the PID of one that ended.
 running() {
     local pid
     for pid in $(jobs -rp); do [ "$pid" = "$1" ] && return 0; done
@@ -108,20 +109,12 @@ spawn() {
     done
 }
 
-# Forgets a process that has ended and been waited for.
-forget() {
-    local pid kept=()
-    for pid in "${GRELK_STARTED[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
-    GRELK_STARTED=("${kept[@]}")
-}
-
 # step CMD...: runs CMD as spawn does and waits for it; returns its exit status. An interrupt
 # ends the wait at once, and the command then stops CMD with the rest.
 step() {
     spawn "$@"
-    local pid=$SPAWNED status=0
-    wait "$pid" || status=$?
-    forget "$pid"
+    local status=0
+    wait "$SPAWNED" || status=$?
     return "$status"
 }
 
@@ -148,8 +141,8 @@ setup_report() {
     df -h "$WINEPREFIX" 2>&1 | sed 's/^/   /' >&2
 }
 
-# Stops the process groups this command started, the last started first (a client before its X
-# server): TERM, then KILL for one still there after 5 s.
+# Stops the process groups this command started that still run, the last started first (a client
+# before its X server): TERM, then KILL for one still there after 5 s.
 stop_groups() {
     local i pid
     for ((i = ${#GRELK_STARTED[@]} - 1; i >= 0; i--)); do
@@ -239,7 +232,9 @@ take_lock() {
     fi
     GRELK_LOCK_LEFT=$(head -n1 "$file" 2>/dev/null || true)
     printf -v "$var" %s "$fd"
-    if ! printf 'pid %s, %s, since %s\n' "$$" "${0##*/}" "$(date '+%F %T')" 2>/dev/null >"$file"; then
+    local holding
+    holding=$(printf 'pid %s, %s, since %s' "$$" "${0##*/}" "$(date '+%F %T')")
+    if ! echo "$holding" >"$file" 2>/dev/null; then
         say "cannot write to $file (is its disk full?):"
         df -h "$file" 2>&1 | sed 's/^/   /' >&2
         return 1
@@ -273,16 +268,16 @@ hold_prefix_lock() {
 
 # --- Builds ----------------------------------------------------------------------------------
 
-# cmake_build FOLDER CMAKE-ARGUMENTS... -- BUILD-ARGUMENTS...: configures FOLDER once, then builds.
+# cmake_build WHAT FOLDER CMAKE-ARGUMENTS... -- BUILD-ARGUMENTS...: configures FOLDER once, then
+# builds; nothing if the command that started this one holds the build folder, and so built it.
 cmake_build() {
-    local folder=$1 configure=()
-    shift
+    local what=$1 folder=$2 configure=()
+    shift 2
     while [ "$1" != -- ]; do configure+=("$1"); shift; done
     shift
+    build_held_above && return 0
     hold_build_lock
-    if build_held_above; then
-        return 0 # built by the command that started this one
-    fi
+    stage "$what"
     if [ ! -f "$folder/build.ninja" ]; then
         step cmake -B "$folder" -G Ninja "${configure[@]}" >/dev/null
     fi
@@ -290,15 +285,13 @@ cmake_build() {
 }
 
 build_win() {
-    stage "building Grelk"
-    cmake_build "$WIN_BUILD" -S "$GRELK_ROOT" -DCMAKE_BUILD_TYPE=Release \
+    cmake_build "building Grelk" "$WIN_BUILD" -S "$GRELK_ROOT" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" -- "$@"
 }
 
 build_native() {
-    stage "building the plotting maths natively with sanitizers"
-    CC=clang CXX=clang++ cmake_build "$NATIVE_BUILD" -S "$GRELK_ROOT/tests/native" \
-        -DCMAKE_BUILD_TYPE=Debug -- "$@"
+    CC=clang CXX=clang++ cmake_build "building the plotting maths natively with sanitizers" \
+        "$NATIVE_BUILD" -S "$GRELK_ROOT/tests/native" -DCMAKE_BUILD_TYPE=Debug -- "$@"
 }
 
 # A second Windows build for the unit tests, every file compiled with UndefinedBehaviorSanitizer
@@ -312,9 +305,8 @@ CHECKED_SUITES=(plot_math_tests graph_tests hostile_data_tests plot_pixels_tests
                 out_of_memory_tests app_tests)
 
 build_win_checked() {
-    stage "building the unit tests with undefined-behaviour traps"
-    cmake_build "$WIN_CHECKED_BUILD" -S "$GRELK_ROOT" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" \
+    cmake_build "building the unit tests with undefined-behaviour traps" "$WIN_CHECKED_BUILD" \
+        -S "$GRELK_ROOT" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" \
         -DCMAKE_CXX_FLAGS="$UBSAN_TRAP_FLAGS" -- --target "${CHECKED_SUITES[@]}"
 }
 
@@ -335,7 +327,6 @@ start_fuzz() {
 finish_fuzz() {
     local status=0
     wait "$GRELK_FUZZ_PID" || status=$?
-    forget "$GRELK_FUZZ_PID"
     if [ "$status" -ne 0 ]; then
         tail -n 80 "$GRELK_FUZZ_LOG" >&2
         say "the fuzzer failed; its whole output is in $GRELK_FUZZ_LOG"
@@ -373,8 +364,8 @@ start_xvfb() {
 }
 
 # Marks the private Xvfb as the test command's own, for tests that would otherwise act on a
-# user's desktop (tests/commands/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and a file
-# only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
+# user's desktop (tests/commands/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and
+# a file only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
 # the Xvfb that serves it (X's lock file, /tmp/.X<n>-lock, must name the same PID).
 mark_test_display() {
     printf '%s %s\n' "$DISPLAY" "$GRELK_XVFB_PID" >"$GRELK_TMP/display"
@@ -508,7 +499,8 @@ ensure_prefix() {
     logged "saving the prefix's registry (its wineserver ending)" "$WINESERVER" -w
     for item in "${GRELK_PREFIX_FONTS[@]}"; do
         cmp -s "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/$item" ||
-            logged "copying $item into the prefix" cp "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/"
+            logged "copying $item into the prefix" \
+                cp "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
     status=0
     faults=$(check_prefix) || status=$?
@@ -546,11 +538,11 @@ start_wine() {
         sleep 0.1
     done
     if running "$warmup"; then
-        say "Wine's desktop process did not come up within 30 s for $WINEPREFIX; the warm-up's output:"
+        say "Wine's desktop process did not come up within 30 s for $WINEPREFIX;"
+        say "the warm-up's output:"
     else
         local status=0
         wait "$warmup" || status=$?
-        forget "$warmup"
         say "Wine's desktop process did not come up for $WINEPREFIX:"
         say "the warm-up (wine_warmup.exe) ended with exit status $status; its output:"
     fi

@@ -49,7 +49,6 @@ start_grelk() {
 grelk_status() {
     local status=0
     wait "$grelk" || status=$?
-    forget "$grelk"
     [ "$status" -eq 0 ] || say "Grelk.exe ended with exit code $status"
     return "$status"
 }

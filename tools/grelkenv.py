@@ -53,7 +53,7 @@ def serves(pid, prefix, wine_dir=WINE_DIR, proc='/proc'):
 
 
 def prefix_processes(prefix, wine_dir=WINE_DIR, proc='/proc'):
-    """[(pid, name)] of the Wine processes serving `prefix`, this process and its parent left out."""
+    """[(pid, name)] of the Wine processes serving `prefix`, but this process and its parent."""
     prefix = os.path.realpath(prefix)
     found = []
     for entry in os.listdir(proc):
