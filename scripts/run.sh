@@ -36,6 +36,10 @@ if [ -n "${DISPLAY:-}" ]; then
     (without_locks "$WINE64" "$WIN_BUILD/Grelk.exe") &
     grelk=$!
     remember_pid "$grelk"
+    # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
+    if "$WINE64" "$WIN_BUILD/grelkctl.exe" activate; then
+        say "Grelk is open on $DISPLAY; closing its window ends this command"
+    fi
     grelk_status "$grelk"
     exit 0
 fi
@@ -52,6 +56,7 @@ if ! "$WINE64" "$WIN_BUILD/grelkctl.exe" wait-painted; then
     say "Grelk did not show its dialog"
     exit 1
 fi
+"$WINE64" "$WIN_BUILD/grelkctl.exe" activate
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1)
 if [ -z "$window" ]; then
     say "Grelk's window is not on the X display $DISPLAY"

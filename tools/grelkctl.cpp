@@ -3,9 +3,13 @@
 //   grelkctl wait                 returns once the main dialog exists
 //   grelkctl wait-painted         returns once the screen shows the dialog's complete first paint:
 //                                 every pixel of its four frames as the program draws them
-// Waits up to 20 s for the dialog and up to 30 s for the paint; exits 1 with a message on
-// standard error if either never comes or the control is missing.
+//   grelkctl activate             has Wine announce the dialog's activation anew, once it is the
+//                                 foreground window, and returns once the screen shows its caption
+//                                 active (see ActivateAnew)
+// Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
+// message on standard error if either never comes or the control is missing.
 #include "bench/DemoPaintCheck.h"
+#include "bench/ScreenCopy.h"
 
 #include <windows.h>
 
@@ -40,6 +44,61 @@ bool WaitForFirstPaint(HWND hDialog, DWORD timeoutMs)
     }
     return false;
 }
+
+// Whether the screen shows the dialog's caption active: the caption's first pixel (inside the
+// frame, left of the icon) in the active caption's colour.
+bool ShowsActiveCaption(HWND hDialog, ScreenCopy& screen)
+{
+    RECT window = {};
+    POINT client = {0, 0};
+    if (!GetWindowRect(hDialog, &window) || !ClientToScreen(hDialog, &client))
+        return false;
+    const int frame = client.x - window.left; // the same on every side of a dialog frame
+    const RECT pixel = {window.left + frame, window.top + frame, window.left + frame + 1,
+                        window.top + frame + 1};
+    return screen.Take(pixel).Pixel(0, 0) == GetSysColor(COLOR_ACTIVECAPTION);
+}
+
+// The active window of the thread that owns `hWnd`.
+HWND ActiveWindowOfThread(HWND hWnd)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, nullptr), &info))
+        return nullptr;
+    return info.hwndActive;
+}
+
+// Wine 8 activates a dialog before showing it (the dialog manager gives its first control the
+// focus), while it is not yet the foreground window, and so sends it WM_NCACTIVATE(FALSE): the
+// caption is drawn inactive. Showing it makes it the foreground window, but Wine sends nothing
+// to a window that is already the active one, so the caption stays inactive until the next
+// activation. Handing the foreground to the desktop window and back, as Wine itself does when
+// the X focus leaves and returns, makes it that activation. A dialog that is not the foreground
+// window (another window was chosen meanwhile) is left as it is.
+bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    auto waitFor = [&](auto condition) {
+        while (!condition())
+        {
+            if (!IsWindow(hDialog) || GetTickCount() - start >= timeoutMs)
+                return false;
+            Sleep(20);
+        }
+        return true;
+    };
+    if (!waitFor([&] { return IsWindowVisible(hDialog) && GetForegroundWindow() == hDialog; }))
+        return true;
+    SetForegroundWindow(GetDesktopWindow());
+    // Wine's dialog thread handles the loss of the foreground later, and skips it if the dialog
+    // is the foreground window again by then: it must have let go before it gets it back.
+    waitFor([&] { return ActiveWindowOfThread(hDialog) != hDialog; });
+    SetForegroundWindow(hDialog);
+    ScreenCopy screen;
+    // A dialog closed meanwhile needs nothing more.
+    return waitFor([&] { return ShowsActiveCaption(hDialog, screen); }) || !IsWindow(hDialog);
+}
 }
 
 int wmain(int argc, wchar_t** argv)
@@ -68,6 +127,16 @@ int wmain(int argc, wchar_t** argv)
             std::fputs("grelkctl: the screen did not show the dialog's complete first paint within "
                        "30 s\n",
                        stderr);
+            return 1;
+        }
+    }
+    else if (argc == 2 && std::wcscmp(argv[1], L"activate") == 0)
+    {
+        if (!ActivateAnew(hDialog, 30000))
+        {
+            std::fputs(
+                "grelkctl: the screen did not show the dialog's caption active within 30 s\n",
+                stderr);
             return 1;
         }
     }
