@@ -308,12 +308,17 @@ wait_for_other_server() {
     return 1
 }
 
+# The fonts the prefix holds (see ensure_prefix), from fonts-wine. With the host's fonts hidden
+# from Wine, Grelk, its caption, its menus, the About box and message boxes draw with these alone
+# (tests/host_fonts_test.sh).
+GRELK_PREFIX_FONTS=(tahoma.ttf tahomabd.ttf marlett.ttf)
+
 # The prefix's settings as its marker records them, one a line.
 prefix_settings() {
     local setting
     for setting in "${GRELK_X11_DRIVER[@]}"; do echo "X11 Driver: $setting"; done
     echo "AeDebug Debugger: grelk-no-debugger"
-    echo "fonts: tahoma.ttf tahomabd.ttf marlett.ttf"
+    echo "fonts: ${GRELK_PREFIX_FONTS[*]}"
 }
 
 # The project's own prefix, created once, its settings applied again when they change (the marker,
@@ -357,8 +362,14 @@ ensure_prefix() {
     "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
         /t REG_SZ /d grelk-no-debugger /f >/dev/null 2>&1
     "$WINESERVER" -w
-    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf /usr/share/wine/fonts/marlett.ttf \
-        "$WINEPREFIX/drive_c/windows/Fonts/"
+    # A font the marker records but the list no longer names goes too.
+    local font
+    for font in $(sed -n 's/^fonts: //p' <<<"$old"); do
+        [[ " ${GRELK_PREFIX_FONTS[*]} " == *" $font "* ]] || rm -f "$WINEPREFIX/drive_c/windows/Fonts/$font"
+    done
+    for font in "${GRELK_PREFIX_FONTS[@]}"; do
+        cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
     printf '%s\n' "$settings" >"$marker"
 }
 
