@@ -158,7 +158,8 @@ test_under_wm() {
     # The run command as a user starts it with a display (it builds nothing new here; a first
     # run creates the prefix). It says that Grelk is open once the screen shows the caption active.
     local log=$tmp/run-$wm.log
-    "$root/scripts/run.sh" >"$log" 2>&1 &
+    : >"$log" # read before the run command has written to it
+    "$root/scripts/run.sh" >>"$log" 2>&1 &
     run=$!
     says_open() { grep -q '^== Grelk is open on ' "$log"; }
     until_true 300 eval 'says_open || run_ended' || true

@@ -74,30 +74,45 @@ HWND ActiveWindowOfThread(HWND hWnd)
 // caption is drawn inactive. Showing it makes it the foreground window, but Wine sends nothing
 // to a window that is already the active one, so the caption stays inactive until the next
 // activation. Handing the foreground to the desktop window and back, as Wine itself does when
-// the X focus leaves and returns, makes it that activation. A dialog that is not the foreground
-// window (another window was chosen meanwhile) is left as it is.
+// the X focus leaves and returns, makes it that activation. A dialog that another window has
+// taken the foreground from (the user chose it) is left as it is: its next activation draws
+// the caption active.
 bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
-    auto waitFor = [&](auto condition) {
+    // Polls `condition` for up to `ms`, within the whole wait, while the dialog exists.
+    auto waitFor = [&](DWORD ms, auto condition) {
+        const DWORD begin = GetTickCount();
         while (!condition())
         {
-            if (!IsWindow(hDialog) || GetTickCount() - start >= timeoutMs)
+            const DWORD now = GetTickCount();
+            if (!IsWindow(hDialog) || now - begin >= ms || now - start >= timeoutMs)
                 return false;
             Sleep(20);
         }
         return true;
     };
-    if (!waitFor([&] { return IsWindowVisible(hDialog) && GetForegroundWindow() == hDialog; }))
-        return true;
-    SetForegroundWindow(GetDesktopWindow());
-    // Wine's dialog thread handles the loss of the foreground later, and skips it if the dialog
-    // is the foreground window again by then: it must have let go before it gets it back.
-    waitFor([&] { return ActiveWindowOfThread(hDialog) != hDialog; });
-    SetForegroundWindow(hDialog);
     ScreenCopy screen;
-    // A dialog closed meanwhile needs nothing more.
-    return waitFor([&] { return ShowsActiveCaption(hDialog, screen); }) || !IsWindow(hDialog);
+    auto activeCaption = [&] { return ShowsActiveCaption(hDialog, screen); };
+    auto foreground = [&] { return IsWindowVisible(hDialog) && GetForegroundWindow() == hDialog; };
+    // A window manager moving the X focus meanwhile moves Wine's foreground too, and may undo a
+    // round: each round starts from the dialog as the foreground window.
+    while (IsWindow(hDialog) && GetTickCount() - start < timeoutMs)
+    {
+        if (!waitFor(1000, foreground))
+            continue;
+        if (activeCaption())
+            return true;
+        SetForegroundWindow(GetDesktopWindow());
+        // Wine's dialog thread handles the loss of the foreground later, and skips it if the
+        // dialog is the foreground window again by then: it must have let go before it gets it
+        // back.
+        waitFor(1000, [&] { return ActiveWindowOfThread(hDialog) != hDialog; });
+        SetForegroundWindow(hDialog);
+        if (waitFor(2000, activeCaption))
+            return true;
+    }
+    return !IsWindow(hDialog) || GetForegroundWindow() != hDialog;
 }
 }
 
