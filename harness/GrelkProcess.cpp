@@ -66,3 +66,14 @@ HWND GrelkProcess::FindDialog(const wchar_t* caption) const
     const std::vector<HWND> dialogs = Dialogs(caption);
     return dialogs.empty() ? nullptr : dialogs.front();
 }
+
+HWND GrelkProcess::WaitForDialog(const wchar_t* caption, DWORD timeoutMs) const
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;; Sleep(50))
+    {
+        const HWND hDialog = FindDialog(caption);
+        if (hDialog != nullptr || GetTickCount64() >= deadline)
+            return hDialog;
+    }
+}

@@ -13,15 +13,6 @@
 
 namespace
 {
-// The message box of a program, titled with the program's name, or null after 5 s.
-HWND WaitForBox(const GrelkProcess& program, const wchar_t* title)
-{
-    HWND hBox = nullptr;
-    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
-        hBox = program.FindDialog(title);
-    return hBox;
-}
-
 // The screen's top-left corner, where a surface bound to no window draws.
 std::unique_ptr<MemorySurface> ScreenCorner()
 {
@@ -37,7 +28,7 @@ TEST(FrameworkProcess, BindingAControlTheDialogLacksEndsWithItsIdAndDrawsNothing
 {
     const auto before = ScreenCorner();
     GrelkProcess program(GRELK_UNBOUND_EXE);
-    HWND hBox = WaitForBox(program, L"grelk_unbound");
+    HWND hBox = program.WaitForDialog(L"grelk_unbound");
     const auto during = ScreenCorner();
     EXPECT_TRUE(*during == *before) << "the screen's corner changed";
     ASSERT_NE(hBox, nullptr);
@@ -65,7 +56,7 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
     {
         SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
         GrelkProcess program(c.exe);
-        HWND hBox = WaitForBox(program, c.title);
+        HWND hBox = program.WaitForDialog(c.title);
         ASSERT_NE(hBox, nullptr);
         EXPECT_NE(BoxText(hBox).find(c.text), std::wstring::npos);
         EXPECT_EQ(GetWindow(hBox, GW_OWNER), nullptr); // no main window to own it
