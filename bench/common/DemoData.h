@@ -1,11 +1,13 @@
 // The demo's series made once, before any clock starts, for the paints timed on drawing only.
 #pragma once
 
+#include "plot/DrawDemoPlots.h"
+
 #include <vector>
 
 // The sine with its cosine and the spiral, and a number of walks that continue the process-wide
-// stream as that many paints would draw them. The frames are numbered in the demo's order:
-// 0 the sine, 1 the spiral, 2 the walk, 3 the large walk (the same walk as 2).
+// stream as that many paints would draw them. The frames are numbered as DemoFrame numbers them;
+// both walk frames show the same walk.
 class DemoData
 {
 public:
@@ -22,9 +24,14 @@ public:
         const Series* second;
     };
 
-    static const int kFrames = 4;
+    // The walks made before the clock for the paints timed on drawing only, taken in turn by
+    // Grelk's, the floors' and the Cairo peer's paints alike.
+    static const int kWalkPool = 64;
 
     explicit DemoData(int walks);
+
+    // Whether the frame shows the walk, which changes from paint to paint.
+    static bool ShowsWalk(int frame) { return frame == kWalkFrame || frame == kLargeWalkFrame; }
 
     int Walks() const { return static_cast<int>(m_walks.size()); }
     Plots Frame(int frame, int walk) const;

@@ -35,12 +35,12 @@ struct Floors : testing::Test
 
 TEST_F(Floors, BareGdiDrawsGrelksPixelsInEveryFrame)
 {
-    SIZE sizes[DemoData::kFrames];
-    for (int i = 0; i < DemoData::kFrames; ++i)
+    SIZE sizes[kDemoFrames];
+    for (int i = 0; i < kDemoFrames; ++i)
         sizes[i] = Size(i);
     const BareGdiFloor bare(data, sizes);
     for (int walk = 0; walk < kWalks; ++walk)
-        for (int frame = 0; frame < DemoData::kFrames; ++frame)
+        for (int frame = 0; frame < kDemoFrames; ++frame)
         {
             MemorySurface grelk(sizes[frame].cx, sizes[frame].cy);
             MemorySurface floor(sizes[frame].cx, sizes[frame].cy, kBlack);
@@ -59,7 +59,7 @@ TEST_F(Floors, BareGdiDrawsGrelksPixelsInEveryFrame)
 
 TEST_F(Floors, NativeFloorDrawsGrelksPixelsInEveryFrame)
 {
-    for (int frame = 0; frame < DemoData::kFrames; ++frame)
+    for (int frame = 0; frame < kDemoFrames; ++frame)
     {
         const SIZE size = Size(frame);
         MemorySurface grelk(size.cx, size.cy);

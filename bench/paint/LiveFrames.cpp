@@ -1,0 +1,41 @@
+// Binding the frames, drawing the plots into them and reading them back.
+#include "bench/paint/LiveFrames.h"
+
+#include "app/CGrelkDlg.h"
+
+#include <string>
+
+LiveFrames::LiveFrames(HWND hDialog, SampleLog& log) : m_hDialog(hDialog)
+{
+    for (int i = 0; i < kDemoFrames; ++i)
+    {
+        const int id = CGrelkDlg::kFrameIds[i];
+        const HWND hFrame = GetDlgItem(hDialog, id);
+        m_frames[i].Attach(hFrame);
+        m_pFrames[i] = &m_frames[i];
+        RECT& r = m_rcFrames[i];
+        GetClientRect(hFrame, &r);
+        MapWindowPoints(hFrame, hDialog, reinterpret_cast<POINT*>(&r), 2);
+        m_sizes[i] = {r.right - r.left, r.bottom - r.top};
+        log.Note("frame." + std::to_string(id),
+                 std::to_string(m_sizes[i].cx) + "x" + std::to_string(m_sizes[i].cy) + " at (" +
+                     std::to_string(r.left) + "," + std::to_string(r.top) + ")");
+    }
+}
+
+void LiveFrames::DrawPlots()
+{
+    DrawDemoPlots(m_frames[kSineFrame], m_frames[kSpiralFrame], m_frames[kWalkFrame],
+                  m_frames[kLargeWalkFrame]);
+}
+
+LiveFrames::Shots LiveFrames::Capture() const
+{
+    Shots shots;
+    for (int i = 0; i < kDemoFrames; ++i)
+    {
+        shots.push_back(std::make_unique<MemorySurface>(m_sizes[i].cx, m_sizes[i].cy));
+        shots.back()->CopyFrom(m_frames[i].GetSafeHwnd());
+    }
+    return shots;
+}
