@@ -2,20 +2,20 @@
 #include "harness/DemoPaintCheck.h"
 
 #include "app/CGrelkDlg.h"
+#include "harness/DemoData.h"
+#include "harness/DemoPanel.h"
 #include "platform/CCrtRandom.h"
 #include "platform/CRect.h"
-#include "plot/DemoSeries.h"
 
 namespace
 {
 // A frame's panel as the program draws it through the frame's own surface; then the etched edge
 // that the frame, a static control painted after the dialog, draws over the panel's border.
-std::unique_ptr<MemorySurface> DrawPanel(const RECT& screen, const double* x, const double* y,
-                                         const double* x2 = nullptr, const double* y2 = nullptr)
+std::unique_ptr<MemorySurface> DrawPanel(const RECT& screen, DemoData::Plots plots)
 {
     const CRect rect(0, 0, screen.right - screen.left, screen.bottom - screen.top);
     auto surface = std::make_unique<MemorySurface>(rect.Width(), rect.Height());
-    DrawDemoPanel(surface->Dc(), rect, x, y, x2, y2);
+    DrawPanelFromMemory(surface->Dc(), rect, plots);
     RECT edge = rect;
     DrawEdge(surface->Hdc(), &edge, EDGE_ETCHED, BF_RECT);
     return surface;
@@ -64,24 +64,15 @@ bool DemoPaintCheck::Locate(HWND hDialog)
 
 void DemoPaintCheck::DrawExpected()
 {
-    std::vector<double> x(kDemoSamples), y(kDemoSamples), x2(kDemoSamples), y2(kDemoSamples);
-    for (Frame& frame : m_frames)
-        frame.expected.clear();
-
-    MakeSineSeries(x.data(), y.data(), x2.data(), y2.data());
-    Frame& sine = m_frames[kSineFrame];
-    sine.expected.push_back(DrawPanel(sine.screen, x.data(), y.data(), x2.data(), y2.data()));
-    MakeSpiralSeries(x.data(), y.data());
-    Frame& spiral = m_frames[kSpiralFrame];
-    spiral.expected.push_back(DrawPanel(spiral.screen, x.data(), y.data()));
-
     // The program's walks: the C runtime's stream from its start, continued paint after paint.
     CrtSrand(1);
-    for (int walk = 0; walk < kWalks; ++walk)
+    const DemoData data(kWalks);
+    for (int i = 0; i < kDemoFrames; ++i)
     {
-        MakeWalkSeries(x.data(), y.data());
-        for (Frame* pFrame : {&m_frames[kWalkFrame], &m_frames[kLargeWalkFrame]})
-            pFrame->expected.push_back(DrawPanel(pFrame->screen, x.data(), y.data()));
+        Frame& frame = m_frames[i];
+        frame.expected.clear();
+        for (int walk = 0; walk < (DemoData::ShowsWalk(i) ? kWalks : 1); ++walk)
+            frame.expected.push_back(DrawPanel(frame.screen, data.Frame(i, walk)));
     }
 }
 

@@ -2,7 +2,7 @@
 // every point mapped to pixels before the clock starts.
 #pragma once
 
-#include "bench/common/DemoData.h"
+#include "harness/DemoData.h"
 #include "platform/CWnd.h"
 
 #include <windows.h>

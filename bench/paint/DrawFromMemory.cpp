@@ -1,15 +1,8 @@
 // The steps of DrawDemoPlots and of the floor's paint, with the series taken from memory.
 #include "bench/paint/DrawFromMemory.h"
 
+#include "harness/DemoPanel.h"
 #include "platform/CClientDC.h"
-
-void DrawPanelFromMemory(CDC& dc, const CRect& rect, DemoData::Plots plots)
-{
-    const DemoData::Series* second = plots.second;
-    DrawDemoPanel(dc, rect, plots.first->x.data(), plots.first->y.data(),
-                  second != nullptr ? second->x.data() : nullptr,
-                  second != nullptr ? second->y.data() : nullptr);
-}
 
 void DrawFromMemory(CWnd* const frames[kDemoFrames], const DemoData& data, int walk)
 {

@@ -2,16 +2,11 @@
 // what DrawDemoPlots and the floor's paint do after their maths.
 #pragma once
 
-#include "bench/common/DemoData.h"
 #include "bench/paint/NativeFloor.h"
-#include "platform/CDC.h"
-#include "platform/CRect.h"
+#include "harness/DemoData.h"
 #include "platform/CWnd.h"
 
 #include <windows.h>
-
-// One frame's panel on `dc` over `rect`, as DrawDemoPlots draws it, with these series.
-void DrawPanelFromMemory(CDC& dc, const CRect& rect, DemoData::Plots plots);
 
 // The four frames, each through its own surface (GetDC and ReleaseDC), in the demo's order,
 // with walk `walk` of `data`.

@@ -1,6 +1,7 @@
 // Paint benchmarks: blocks of paints timed in alternation so that their ratios pair up.
 #include "bench/paint/PaintBench.h"
 
+#include "bench/common/BenchWalks.h"
 #include "bench/paint/BareGdiFloor.h"
 #include "bench/paint/DrawFromMemory.h"
 #include "bench/paint/FloorPresent.h"
@@ -176,11 +177,11 @@ void PaintBench::Paint(int blocks, int paintsPerBlock)
               {{"", [this] { m_frames.DrawPlots(); }}, {"floor", [&] { FloorPaint(floor); }}});
 
     // Series made before the clock; every kind of paint takes the walks in the same turn.
-    const DemoData data(DemoData::kWalkPool);
+    const DemoData data(kWalkPool);
     const BareGdiFloor bare(data, m_frames.Sizes());
     auto next = [](int& walk) {
         const int w = walk;
-        walk = (walk + 1) % DemoData::kWalkPool;
+        walk = (walk + 1) % kWalkPool;
         return w;
     };
     int grelkWalk = 0, floorWalk = 0, bareWalk = 0;

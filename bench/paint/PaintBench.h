@@ -2,10 +2,10 @@
 // parts, the floors, memory. What they rest on is checked apart (PaintChecks).
 #pragma once
 
-#include "bench/common/DemoData.h"
 #include "bench/common/SampleLog.h"
 #include "bench/paint/LiveFrames.h"
 #include "bench/paint/NativeFloor.h"
+#include "harness/DemoData.h"
 
 #include <windows.h>
 

@@ -1,7 +1,6 @@
 // The checks: the layout, the paint count, and every pixel of the four frames compared.
 #include "bench/paint/PaintChecks.h"
 
-#include "bench/common/DemoData.h"
 #include "bench/paint/BareGdiFloor.h"
 #include "bench/paint/DrawFromMemory.h"
 #include "bench/paint/FloorPresent.h"
@@ -9,6 +8,7 @@
 #include "bench/paint/NativeFloor.h"
 #include "harness/Colours.h"
 #include "harness/CrtStream.h"
+#include "harness/DemoData.h"
 #include "harness/DialogLayout.h"
 #include "harness/PaintOnce.h"
 #include "platform/CCrtRandom.h"

@@ -1,7 +1,7 @@
 // Segments per second of Plot and of the floor on long random walks in the large frame.
 #include "bench/paint/ScalingBench.h"
 
-#include "bench/common/ScalingWalks.h"
+#include "bench/common/BenchWalks.h"
 #include "bench/paint/NativeFloor.h"
 #include "harness/LongWalk.h"
 #include "harness/Stopwatch.h"

@@ -4,6 +4,7 @@
 #include "bench/paint/BareGdiFloor.h"
 #include "bench/paint/DrawFromMemory.h"
 #include "bench/paint/NativeFloor.h"
+#include "harness/DemoPanel.h"
 #include "harness/DialogLayout.h"
 #include "harness/MemorySurface.h"
 #include "platform/CCrtRandom.h"

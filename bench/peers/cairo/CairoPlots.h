@@ -1,9 +1,9 @@
 // The dialog's four plots drawn by Cairo onto an image surface of the dialog's client size.
 #pragma once
 
-#include "bench/common/DemoData.h"
 #include "bench/common/LinePgm.h"
 #include "bench/common/PixelMap.h"
+#include "harness/DemoData.h"
 
 #include <cairo.h>
 

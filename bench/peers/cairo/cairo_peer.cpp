@@ -2,9 +2,9 @@
 // the clock (the basis of Grelk's "drawing only" rows), and one walk of 1e3 to 1e6 samples
 // stroked onto the large panel (the basis of Plot's scaling rows). Prints sample and note
 // lines for bench/report/report.py; saves the program's first paint as a PNG if asked.
+#include "bench/common/BenchWalks.h"
 #include "bench/common/LinePgm.h"
 #include "bench/common/SampleLog.h"
-#include "bench/common/ScalingWalks.h"
 #include "bench/peers/cairo/CairoPlots.h"
 #include "harness/DialogLayout.h"
 #include "harness/LongWalk.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     log.Note("peer.cairo.version", cairo_version_string());
 
     // The program's first walks: the process-wide stream from its start, as Grelk's paints.
-    const DemoData data(DemoData::kWalkPool);
+    const DemoData data(kWalkPool);
     CairoPlots plots;
     plots.Paint(data, 0);
     const LineMask cairoLines = plots.Lines();
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < perBlock; ++i)
         {
             plots.Paint(data, walk);
-            walk = (walk + 1) % DemoData::kWalkPool;
+            walk = (walk + 1) % kWalkPool;
         }
         if (b > 0)
             paints.push_back(Microseconds(start) / perBlock);

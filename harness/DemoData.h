@@ -1,4 +1,5 @@
-// The demo's series made once, before any clock starts, for the paints timed on drawing only.
+// The demo's series made once and handed out frame by frame: for the paints the bench times on
+// drawing only, and for the pixels the check of a first paint expects.
 #pragma once
 
 #include "plot/DrawDemoPlots.h"
@@ -23,10 +24,6 @@ public:
         const Series* first;
         const Series* second;
     };
-
-    // The walks made before the clock for the paints timed on drawing only, taken in turn by
-    // Grelk's, the floors' and the Cairo peer's paints alike.
-    static const int kWalkPool = 64;
 
     explicit DemoData(int walks);
 

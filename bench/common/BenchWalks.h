@@ -1,7 +1,11 @@
-// The walks of the scaling rows, Grelk's and the Cairo peer's alike.
+// The walks the benchmarks draw, Grelk's and the Cairo peer's alike: the demo's walks for the
+// paints timed on drawing only, and the scaling rows' long walks.
 #pragma once
 
-// The walks' lengths, in samples.
+// The demo's walks made before the clock for the paints timed on drawing only, taken in turn.
+constexpr int kWalkPool = 64;
+
+// The scaling rows' walk lengths, in samples.
 constexpr int kScalingCounts[] = {1000, 10000, 100000, 1000000};
 
 // How often one sample draws a walk of `count` samples: as often as makes about 1e5 segments.

@@ -1,5 +1,5 @@
 // The demo's series computed by the program's own functions, ahead of the timed drawing.
-#include "bench/common/DemoData.h"
+#include "harness/DemoData.h"
 
 #include "plot/DemoSeries.h"
 
