@@ -21,7 +21,7 @@ public:
     DWORD WaitForExit();
     // The top-level dialog of this process with the given caption, if it has one.
     HWND FindDialog(const wchar_t* caption = L"Grelk") const;
-    // The same once it shows up (a message box is captioned with the program's name), or null
+    // The same once it is shown (a message box is captioned with the program's name), or null
     // after timeoutMs.
     HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 5000) const;
     // The top-level dialogs of this process with the given caption.
