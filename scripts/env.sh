@@ -9,6 +9,9 @@ NATIVE_BUILD=$GRELK_BUILD/native
 # GRELK_WINEPREFIX puts the Wine prefix elsewhere (the tests that start the run command use it).
 [ -n "${GRELK_WINEPREFIX:-}" ] && GRELK_WINEPREFIX=$(realpath -m -- "$GRELK_WINEPREFIX")
 export WINEPREFIX=${GRELK_WINEPREFIX:-$GRELK_BUILD/wineprefix}
+# The window-manager test's own prefix, named once: the display guard test checks that no Wine
+# process of it starts.
+GRELK_WM_TEST_PREFIX=$GRELK_BUILD/wineprefix-wm-test
 export WINEDEBUG=${WINEDEBUG:--all,err+module}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WINE64=/usr/lib/wine/wine64
@@ -42,7 +45,8 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox
+              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils
+              gnuplot-nox python3-numpy # the peers' series files read back by both readers
               clang-format # the formatting check
               procps # pgrep: finding the wineserver this command started
               metacity icewm fluxbox zip git) # window managers for the window-manager test; the release test

@@ -6,6 +6,28 @@
 # Fails with a message and a non-zero exit code whenever Grelk could not show its dialog or ended
 # with a non-zero exit code.
 set -euo pipefail
+source "$(dirname "$0")/arguments.sh"
+
+usage() {
+    cat <<'EOF'
+usage: scripts/run.sh [-h | --help]
+
+Installs what is missing, builds, and runs Grelk.exe under Wine: on your desktop until you close
+it, or without one on a private Xvfb, where it saves a screenshot of the dialog's complete first
+paint, prints the screenshot's path and presses OK. Fails if Grelk could not show its dialog or
+ended with another exit code than 0.
+
+  -h, --help   print this and exit
+EOF
+}
+USAGE_ENVIRONMENT=(DISPLAY GRELK_SCREENSHOT GRELK_BUILD GRELK_WINEPREFIX GRELK_LOCK_SECONDS WINEDEBUG)
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) show_help ;;
+        *) usage_error "unknown argument: $1" ;;
+    esac
+done
+
 source "$(dirname "$0")/env.sh"
 
 need_packages "${WIN_PACKAGES[@]}"

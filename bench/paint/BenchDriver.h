@@ -25,7 +25,8 @@ public:
     BenchDriver(const BenchDriver&) = delete;
     BenchDriver& operator=(const BenchDriver&) = delete;
 
-    // Shows the dialog, measures once it has painted, closes it; 0 on success.
+    // Shows the dialog, measures once it has shown and painted, closes it; 0 on success. What
+    // kept it from measuring is logged as the note "error".
     int Run();
 
 private:
@@ -35,6 +36,7 @@ private:
     BenchOptions m_options;
     SampleLog& m_log;
     CGrelkDlg m_dialog;
-    HWND m_hHelper = nullptr; // a message-only window whose timer starts the measurements
+    HWND m_hHelper = nullptr;     // a message-only window whose timer starts the measurements
+    ULONGLONG m_showDeadline = 0; // GetTickCount64 by which the dialog must be shown and painted
     bool m_measured = false;
 };

@@ -4,14 +4,23 @@
 #include "harness/PaintOnce.h"
 #include "platform/CClientDC.h"
 
+#include <stdexcept>
+#include <string>
+
 FloorPresent::FloorPresent(HWND hDialog, CWnd* const frames[kDemoFrames],
                            const RECT rcFrames[kDemoFrames])
     : m_hDialog(hDialog)
 {
     for (int i = 0; i < kDemoFrames; ++i)
     {
+        // Show copies each frame's rows out of the floor's buffer: they must lie inside it.
+        const RECT& r = rcFrames[i];
+        if (r.left < 0 || r.top < 0 || r.left > r.right || r.top > r.bottom ||
+            r.right > NativeFloor::kWidth || r.bottom > NativeFloor::kHeight)
+            throw std::out_of_range("frame " + std::to_string(i) +
+                                    " lies outside the native floor's buffer");
         m_frames[i] = frames[i];
-        m_rcFrames[i] = rcFrames[i];
+        m_rcFrames[i] = r;
     }
 }
 

@@ -16,6 +16,7 @@ class FloorPresent
 {
 public:
     // `frames` and `rcFrames` (their client areas in the dialog's client coordinates) in order.
+    // Throws std::out_of_range if a frame does not lie inside the floor's buffer.
     FloorPresent(HWND hDialog, CWnd* const frames[kDemoFrames], const RECT rcFrames[kDemoFrames]);
 
     void Show(const NativeFloor& floor) const;

@@ -16,6 +16,9 @@ void WriteLineImage(const std::wstring& path, const LiveFrames& frames,
     for (int i = 0; i < kDemoFrames; ++i)
     {
         const RECT& r = frames.InDialog()[i];
+        if (r.left < 0 || r.top < 0 || r.left + shots[i]->Width() > width ||
+            r.top + shots[i]->Height() > DialogLayout::kClientHeight)
+            throw std::out_of_range("a frame lies outside the line pixels' image");
         for (int y = 0; y < shots[i]->Height(); ++y)
             for (int x = 0; x < shots[i]->Width(); ++x)
                 if (shots[i]->Pixel(x, y) == kBlack)

@@ -2,25 +2,24 @@
 #include "bench/paint/LiveFrames.h"
 
 #include "app/CGrelkDlg.h"
-
-#include <string>
+#include "bench/paint/NoteFrames.h"
 
 LiveFrames::LiveFrames(HWND hDialog, SampleLog& log) : m_hDialog(hDialog)
 {
+    HWND hFrames[kDemoFrames];
     for (int i = 0; i < kDemoFrames; ++i)
     {
-        const int id = CGrelkDlg::kFrameIds[i];
-        const HWND hFrame = GetDlgItem(hDialog, id);
+        const HWND hFrame = GetDlgItem(hDialog, CGrelkDlg::kFrameIds[i]);
+        hFrames[i] = hFrame;
         m_frames[i].Attach(hFrame);
         m_pFrames[i] = &m_frames[i];
         RECT& r = m_rcFrames[i];
-        GetClientRect(hFrame, &r);
-        MapWindowPoints(hFrame, hDialog, reinterpret_cast<POINT*>(&r), 2);
+        r = {}; // a frame the dialog lacks has no place
+        if (hFrame != nullptr && GetClientRect(hFrame, &r))
+            MapWindowPoints(hFrame, hDialog, reinterpret_cast<POINT*>(&r), 2);
         m_sizes[i] = {r.right - r.left, r.bottom - r.top};
-        log.Note("frame." + std::to_string(id),
-                 std::to_string(m_sizes[i].cx) + "x" + std::to_string(m_sizes[i].cy) + " at (" +
-                     std::to_string(r.left) + "," + std::to_string(r.top) + ")");
     }
+    NoteFrames(log, hFrames, m_rcFrames, kDemoFrames); // where and how the peers draw
 }
 
 void LiveFrames::DrawPlots()

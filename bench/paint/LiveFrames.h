@@ -18,8 +18,8 @@ class LiveFrames
 public:
     using Shots = std::vector<std::unique_ptr<MemorySurface>>; // one a frame, in order
 
-    // The dialog must be shown, on screen, and already painted once. Logs the frames' places:
-    // the peers draw there.
+    // The dialog must be shown, on screen, and already painted once. Logs the frames' places and
+    // the panel (NoteFrames), where and how the peers draw.
     LiveFrames(HWND hDialog, SampleLog& log);
     LiveFrames(const LiveFrames&) = delete;
     LiveFrames& operator=(const LiveFrames&) = delete;

@@ -22,29 +22,36 @@ void NativeFloor::Series(const RECT& plot, const DataRange& range, const double*
                          int count)
 {
     const PixelMap map(plot.left, plot.top, plot.right, plot.bottom, range);
-    auto inside = [](int px, int py) { return px >= 0 && px < kWidth && py >= 0 && py < kHeight; };
     int px = map.X(x[0]), py = map.Y(y[0]);
     for (int i = 1; i < count; ++i)
     {
         const int nx = map.X(x[i]), ny = map.Y(y[i]);
-        if (inside(px, py) && inside(nx, ny)) // the pixels of a line lie between its ends
-            Line(px, py, nx, ny);
+        Line(px, py, nx, ny);
         px = nx;
         py = ny;
     }
+}
+
+bool NativeFloor::Inside(int x, int y)
+{
+    return x >= 0 && x < kWidth && y >= 0 && y < kHeight;
 }
 
 void NativeFloor::Fill(const RECT& rect, uint32_t color)
 {
     const int left = std::max<int>(rect.left, 0), right = std::min<int>(rect.right, kWidth);
     const int top = std::max<int>(rect.top, 0), bottom = std::min<int>(rect.bottom, kHeight);
+    if (left >= right) // past the buffer's side, or inverted: a fill of no pixels
+        return;
     for (int y = top; y < bottom; ++y)
         std::fill(&m_pixels[y * kWidth + left], &m_pixels[y * kWidth + right], color);
 }
 
 void NativeFloor::Line(int x0, int y0, int x1, int y1)
 {
-    // Both ends lie in the buffer, so every pixel between does too.
+    // The pixels of a line lie between its ends: with both in the buffer, every one is.
+    if (!Inside(x0, y0) || !Inside(x1, y1))
+        return;
     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     const int stepX = x1 < x0 ? -1 : 1;
     const int stepY = (y1 < y0 ? -1 : 1) * kWidth;
@@ -71,6 +78,8 @@ void NativeFloor::Line(int x0, int y0, int x1, int y1)
 
 COLORREF NativeFloor::Pixel(int x, int y) const
 {
+    if (!Inside(x, y))
+        return CLR_INVALID;
     const uint32_t rgb = m_pixels[y * kWidth + x];
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }

@@ -32,20 +32,24 @@ public:
 
     // The two fills of a panel on `frame`; returns its plot area (inset as the panel's).
     RECT Panel(const RECT& frame);
-    // Maps the samples into `plot` fitted to `range` and joins them; a segment with an end off
-    // the buffer is skipped.
+    // Maps the samples into `plot` fitted to `range` and joins them with Line.
     void Series(const RECT& plot, const DataRange& range, const double* x, const double* y,
                 int count);
 
+    // The part of `rect` inside the buffer; nothing for an inverted rectangle.
     void Fill(const RECT& rect, uint32_t color);
-    // From (x0, y0) toward (x1, y1), leaving the end pixel out as LineTo does. Both ends must
-    // lie in the buffer.
+    // From (x0, y0) toward (x1, y1), leaving the end pixel out as LineTo does; nothing if an
+    // end lies off the buffer.
     void Line(int x0, int y0, int x1, int y1);
 
-    // The pixel as GetPixel would report it (0x00BBGGRR), for comparison with GDI.
+    // The pixel as GetPixel would report it (0x00BBGGRR), for comparison with GDI; CLR_INVALID
+    // off the buffer, as GetPixel off its surface.
     COLORREF Pixel(int x, int y) const;
     // The buffer's rows, top down, kWidth pixels each, as a 32-bit DIB stores them.
     const uint32_t* Bits() const { return m_pixels.data(); }
+
+    // Whether (x, y) is a pixel of the buffer.
+    static bool Inside(int x, int y);
 
 private:
     std::vector<uint32_t> m_pixels;

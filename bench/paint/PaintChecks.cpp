@@ -14,6 +14,8 @@
 #include "platform/CCrtRandom.h"
 #include "plot/DemoSeries.h"
 
+#include <stdexcept>
+
 namespace
 {
 // Every pixel of the four frames compared, with the line pixels (black) each side drew.
@@ -53,6 +55,10 @@ void PaintChecks::Layout()
     }
     m_log.Note("check.layout", asLaidOut ? "the frames are where the dialog's layout has them"
                                          : "NO: the frames are not where the layout has them");
+    // The buffers of the checks and the floors are sized and indexed by the layout.
+    if (!asLaidOut)
+        throw std::runtime_error("the frames are not where harness/DialogLayout.h has them (see "
+                                 "the frame notes): no benchmark runs on them");
 }
 
 void PaintChecks::Pixels(const std::wstring& linesOut)

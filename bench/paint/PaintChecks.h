@@ -15,7 +15,8 @@ public:
     PaintChecks(const PaintChecks&) = delete;
     PaintChecks& operator=(const PaintChecks&) = delete;
 
-    // Notes whether the frames are where the dialog's layout has them.
+    // Notes whether the frames are where the dialog's layout has them; if not, throws
+    // std::runtime_error, before any buffer sized by the layout is touched.
     void Layout();
     // Notes whether one invalidation runs exactly one paint, and how the pixels of the floors
     // (native, with its present, and bare GDI) compare with Grelk's for the same walk. Writes

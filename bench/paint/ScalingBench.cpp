@@ -19,6 +19,9 @@ ScalingBench::ScalingBench(HWND hFrame, const RECT& rcInDialog, SampleLog& log)
 
 void ScalingBench::Run(int samples)
 {
+    // The peers draw their walks on a figure of this size.
+    m_log.Note("scaling.frame", std::to_string(m_rcInDialog.right - m_rcInDialog.left) + "x" +
+                                    std::to_string(m_rcInDialog.bottom - m_rcInDialog.top));
     NativeFloor floor;
     for (int count : kScalingCounts)
     {

@@ -15,7 +15,7 @@ public:
     ScalingBench(const ScalingBench&) = delete;
     ScalingBench& operator=(const ScalingBench&) = delete;
 
-    // For walks of 1e3 to 1e6 samples: `samples` alternating timings of Plot, of one PlotLineTo
+    // For walks of each of kScalingCounts' lengths: `samples` alternating timings of Plot, of one PlotLineTo
     // a sample and of the floor, each over at least 1e5 segments, in millions of segments a second.
     void Run(int samples);
 

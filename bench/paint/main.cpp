@@ -1,15 +1,20 @@
 // The benchmark program: measures the live dialog's paints and prints samples for the report.
 #include "bench/paint/BenchDriver.h"
+#include "bench/paint/WriteSeriesFiles.h"
 #include "harness/WinePath.h"
 
 #include <cstdio>
 #include <cwchar>
+#include <exception>
+#include <string>
 
 // Options: --memory-paints N, --blocks N, --per-block N, --scaling-samples N (small values
-// make a quick smoke run); --lines-out PATH (a Unix path under Wine) for Grelk's line pixels.
+// make a quick smoke run); --lines-out PATH (a Unix path under Wine) for Grelk's line pixels;
+// --series-out FOLDER (an existing folder, a Unix path under Wine) for the peers' series files.
 int wmain(int argc, wchar_t** argv)
 {
     BenchOptions options;
+    std::wstring seriesOut;
     struct
     {
         const wchar_t* name;
@@ -25,6 +30,11 @@ int wmain(int argc, wchar_t** argv)
         if (i + 1 < argc && std::wcscmp(argv[i], L"--lines-out") == 0)
         {
             options.linesOut = WinePath(argv[++i]);
+            continue;
+        }
+        if (i + 1 < argc && std::wcscmp(argv[i], L"--series-out") == 0)
+        {
+            seriesOut = WinePath(argv[++i]);
             continue;
         }
         bool known = false;
@@ -43,5 +53,18 @@ int wmain(int argc, wchar_t** argv)
 
     SampleLog log(stdout);
     BenchDriver driver(options, log);
-    return driver.Run();
+    const int result = driver.Run();
+    // After the measurements: the long walk's 16 MB would swell their peak working set.
+    if (result != 0 || seriesOut.empty())
+        return result;
+    try
+    {
+        WriteSeriesFiles(seriesOut);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "grelk_bench: %s\n", e.what());
+        return 2;
+    }
+    return 0;
 }

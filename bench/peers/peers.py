@@ -3,17 +3,18 @@
 
 Prints the sample lines that bench/report/report.py reads:
     sample  peer.matplotlib  us  v1 v2 ...
-The data are Grelk's: the sine with its flattened cosine, the spiral, and a new random walk
-from the C runtime's generator on every paint. Everything that is not the peer's own work
-(generating the walks, writing gnuplot's data files or inline text) happens before the timing
-starts. Also: matplotlib drawing walks of 1e3 to 1e6 samples (Mseg/s, like Plot's scaling
-rows), and each peer as a whole process from its start until its PNG is written (ms).
-The dialog's size and the frames' places are read from grelk_bench's log (--layout), so that
-the peers draw where the live dialog has its frames. Each peer's version is read at run time.
+What the peers draw is what grelk_bench gives them: the dialog's size, the frames in the demo's
+order, their plot areas and the panel's two colours from its log (--layout), and the program's
+own doubles from the series files it wrote (--series): the sine with its flattened cosine, the
+spiral, the program's first walks (taken in turn, one a paint, as Grelk's drawing-only paints
+take theirs) and the scaling rows' long walk. Everything that is not the peer's own work
+(reading the series, fitting the ranges) happens before the timing starts. Also: matplotlib
+drawing walks of the scaling rows' lengths (Mseg/s, like Plot's scaling rows), and each peer as
+a whole process from its start until its PNG is written (ms). Each peer's version is read at
+run time.
 """
 import argparse
-import array
-import math
+import glob
 import os
 import re
 import subprocess
@@ -21,89 +22,86 @@ import sys
 import tempfile
 import time
 
-FRAME_RGB = "#c89664"  # the panel's colours: light brown border, mid-blue plot area
-PLOT_RGB = "#4696e6"
-SAMPLES = 1000
-
 
 class Layout:
-    """The dialog's client size and its four frames' client rectangles (left, top, width,
-    height) in the demo's order (sine, spiral, walk, large walk), as grelk_bench logs them:
-        note  dialog      1167x652
-        note  frame.1000  432x176 at (720,68)     (ids 1000 to 1003, in that order)"""
+    """The live dialog as grelk_bench logs it (bench/paint/NoteFrames.h):
+        note    dialog         1167x652
+        note    frames         1000 1001 1002 1003   the frames' ids in the demo's order:
+                                                     sine, spiral, walk, large walk
+        note    frame.1000     432x176 at (720,68)   each frame's client area in the dialog's
+        note    plot.1000      424x168 at (724,72)   and the plot area the panel leaves in it
+        note    panel.border   #c89664               the panel's two colours
+        note    panel.plot     #4696e6
+        note    scaling.frame  702x566               where the scaling rows draw their walks
+        sample  scaling.plot.1000  ...               one a length of the scaling rows' walks
+    Rectangles are (left, top, width, height)."""
 
     def __init__(self, path):
-        notes = {}
+        notes, self.scaling_counts = {}, []
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
                 fields = line.rstrip("\r\n").split("\t")
                 if fields[0] == "note" and len(fields) >= 3:
                     notes[fields[1]] = fields[2]
+                elif fields[0] == "sample" and fields[1].startswith("scaling.plot."):
+                    self.scaling_counts.append(int(fields[1].rsplit(".", 1)[1]))
+
+        def size(text):
+            return tuple(int(v) for v in re.fullmatch(r"(\d+)x(\d+)", text).groups())
+
+        def place(text):
+            width, height, left, top = (int(v) for v in re.fullmatch(
+                r"(\d+)x(\d+) at \((\d+),(\d+)\)", text).groups())
+            return left, top, width, height
+
         try:
-            self.width, self.height = (int(v) for v in notes["dialog"].split("x"))
-            self.frames = []
-            for frame_id in (1000, 1001, 1002, 1003):
-                m = re.fullmatch(r"(\d+)x(\d+) at \((\d+),(\d+)\)", notes["frame.%d" % frame_id])
-                width, height, left, top = (int(v) for v in m.groups())
-                self.frames.append((left, top, width, height))
+            self.width, self.height = size(notes["dialog"])
+            ids = notes["frames"].split()
+            self.frames = [place(notes["frame." + i]) for i in ids]
+            self.plots = [place(notes["plot." + i]) for i in ids]
+            self.border_colour = notes["panel.border"]
+            self.plot_colour = notes["panel.plot"]
+            self.scaling_size = size(notes["scaling.frame"])
         except (KeyError, AttributeError, ValueError):
-            raise SystemExit("peers.py: %s does not give the dialog's size and four frames" % path)
+            raise SystemExit("peers.py: %s does not give the dialog, its frames and the panel"
+                             % path)
+        if len(self.frames) != 4 or not self.scaling_counts:
+            raise SystemExit("peers.py: %s does not give four frames and the scaling rows" % path)
 
 
-def sine_series():
-    a, b = 0.0, 18.8495556
-    x = [(i * (b - a)) / 1000 + a for i in range(SAMPLES)]
-    x2 = [b / 6 + (i * (b - a)) / 2000 for i in range(SAMPLES)]
-    return x, [math.sin(v) for v in x], x2, [math.cos(v) * 0.8 for v in x2]
+# The series files (bench/paint/WriteSeriesFiles.h): a sample is an (x, y) pair of 64-bit
+# doubles, little-endian, x first. How gnuplot reads them:
+GNUPLOT_BINARY = "binary format='%float64%float64' endian=little using 1:2"
 
 
-def spiral_series():
-    t1 = math.atan(1.0) * 4 * 20
-    x, y = [], []
-    for i in range(SAMPLES):
-        t = (i * t1) / 1000
-        d = math.exp(-i / 1000.0)
-        x.append(math.cos(t) * d)
-        y.append(math.sin(t) * d)
-    return x, y
-
-
-def crt_steps(seed=1):
-    """The steps of the program's walks: rand() % 3 - 1 of the C runtime's generator from
-    `seed` (s = s * 214013 + 2531011 mod 2^32, each value (s >> 16) & 0x7FFF), x's then y's."""
-    state = seed
-    while True:
-        state = (state * 214013 + 2531011) & 0xFFFFFFFF
-        yield ((state >> 16) & 0x7FFF) % 3 - 1
-
-
-def walks(count):
-    """The first `count` walks of the program, continuing one C runtime random stream."""
-    steps = crt_steps()
-    result = []
-    for _ in range(count):
-        x = y = 0.0
-        xs, ys = [], []
-        for _ in range(SAMPLES):
-            x += next(steps)
-            y += next(steps)
-            xs.append(x)
-            ys.append(y)
-        result.append((xs, ys))
-    return result
-
-
-def plot_area(frame):
-    left, top, width, height = frame
-    return left + 4, top + 4, width - 8, height - 8
-
-
-def crt_walk(count):
-    """The walk of `count` samples that Plot's scaling rows draw: a fresh C runtime stream."""
-    import itertools
+def read_series(path):
+    """The (x, y) arrays of a series file, each contiguous in memory."""
     import numpy as np
-    steps = np.fromiter(itertools.islice(crt_steps(), 2 * count), dtype=np.float64)
-    return np.cumsum(steps[0::2]), np.cumsum(steps[1::2])
+    pairs = np.fromfile(path, dtype="<f8").reshape(-1, 2)
+    return np.ascontiguousarray(pairs[:, 0]), np.ascontiguousarray(pairs[:, 1])
+
+
+def gnuplot_source(path):
+    """The plot command's data source for a series file."""
+    return "'%s' %s" % (path, GNUPLOT_BINARY)
+
+
+class Series:
+    """The series files grelk_bench wrote into `folder`, by name, and the arrays they hold."""
+
+    def __init__(self, folder):
+        self.paths = {name: os.path.join(folder, name + ".bin")
+                      for name in ("sine", "cosine", "spiral", "long-walk")}
+        self.walk_paths = sorted(glob.glob(os.path.join(folder, "walk-*.bin")))
+        missing = [p for p in self.paths.values() if not os.path.isfile(p)]
+        if missing or not self.walk_paths:
+            raise SystemExit("peers.py: %s lacks grelk_bench's series files" % folder)
+
+    def read(self, name):
+        return read_series(self.paths[name])
+
+    def walks(self):
+        return [read_series(p) for p in self.walk_paths]
 
 
 def matplotlib_figure(layout):
@@ -124,12 +122,12 @@ def matplotlib_figure(layout):
                 height / layout.height)
 
     axes = []
-    for frame in layout.frames:
-        for box, colour in ((frame, FRAME_RGB), (plot_area(frame), PLOT_RGB)):
+    for frame, plot in zip(layout.frames, layout.plots):
+        for box, colour in ((frame, layout.border_colour), (plot, layout.plot_colour)):
             x0, y0, w, h = figure_box(*box)
             fig.add_artist(Rectangle((x0, y0), w, h, transform=fig.transFigure, facecolor=colour,
                                      edgecolor="none", antialiased=False, zorder=-1))
-        ax = fig.add_axes(figure_box(*plot_area(frame)))
+        ax = fig.add_axes(figure_box(*plot))
         ax.axis("off")
         ax.set_autoscale_on(False)
         axes.append(ax)
@@ -144,16 +142,15 @@ def thin_line(ax):
                    solid_capstyle="butt", solid_joinstyle="miter")[0]
 
 
-def matplotlib_set_paint(axes, lines, sine, spiral, walk):
+def matplotlib_set_paint(axes, lines, sine, cosine, spiral, walk):
     """Sets the five lines' data and fits each panel to its series, as one paint does."""
     def fit(ax, x, y):
         ax.set_xlim(x.min(), x.max())
         ax.set_ylim(y.min(), y.max())
 
-    sx, sy, sx2, sy2 = sine
-    lines[0].set_data(sx, sy)
-    lines[1].set_data(sx2, sy2)
-    fit(axes[0], sx, sy)
+    lines[0].set_data(*sine)
+    lines[1].set_data(*cosine)
+    fit(axes[0], *sine)
     lines[2].set_data(*spiral)
     fit(axes[1], *spiral)
     lines[3].set_data(*walk)
@@ -162,17 +159,15 @@ def matplotlib_set_paint(axes, lines, sine, spiral, walk):
     fit(axes[3], *walk)
 
 
-def bench_matplotlib(layout, paints, warmup, png):
-    import numpy as np
+def bench_matplotlib(layout, series, paints, warmup, png):
     fig, canvas, axes, lines = matplotlib_figure(layout)
-    sine = [np.array(v) for v in sine_series()]
-    spiral = [np.array(v) for v in spiral_series()]
-    walk_list = [(np.array(x), np.array(y)) for x, y in walks(paints + warmup)]
+    sine, cosine, spiral = series.read("sine"), series.read("cosine"), series.read("spiral")
+    walks = series.walks()
 
     samples = []
-    for n, walk in enumerate(walk_list):
+    for n in range(paints + warmup):
         start = time.perf_counter()
-        matplotlib_set_paint(axes, lines, sine, spiral, walk)
+        matplotlib_set_paint(axes, lines, sine, cosine, spiral, walks[n % len(walks)])
         canvas.draw()
         elapsed = time.perf_counter() - start
         if n >= warmup:
@@ -182,27 +177,29 @@ def bench_matplotlib(layout, paints, warmup, png):
     return samples
 
 
-def bench_matplotlib_scaling(layout, samples, simplify):
-    """Millions of segments a second of one line of the walk fitted to a figure of the large
-    frame's size (702 x 566), drawn with line.draw onto the figure already drawn (as Plot draws
-    onto its panel), with matplotlib's path simplification on (as it ships) or off. Each sample draws the line as
-    often as Plot's does, at least 1e5 segments. Returns {count: samples}."""
+def bench_matplotlib_scaling(layout, series, samples, simplify):
+    """Millions of segments a second of one line of the long walk fitted to a figure of the size
+    the scaling rows draw in, drawn with line.draw onto the figure already drawn (as Plot draws
+    onto its panel), with matplotlib's path simplification on (as it ships) or off. Each sample
+    draws the line as often as Plot's does, at least 1e5 segments. Returns {count: samples}."""
     import matplotlib
     matplotlib.use("Agg")
     from matplotlib.backends.backend_agg import FigureCanvasAgg
     from matplotlib.figure import Figure
 
     dpi = 100
-    _, _, width, height = layout.frames[3]
+    width, height = layout.scaling_size
     fig = Figure(figsize=(width / dpi, height / dpi), dpi=dpi)
     canvas = FigureCanvasAgg(fig)
     ax = fig.add_axes((0, 0, 1, 1))
     ax.axis("off")
     ax.set_autoscale_on(False)
     line = thin_line(ax)
-    wx, wy = crt_walk(SCALING_COUNTS[-1])
+    wx, wy = series.read("long-walk")
     result = {}
-    for count in SCALING_COUNTS:
+    for count in layout.scaling_counts:
+        if count > len(wx):
+            raise SystemExit("peers.py: the long walk has fewer than %d samples" % count)
         x, y = wx[:count], wy[:count]
         with matplotlib.rc_context({"path.simplify": simplify}):
             line.set_data(x, y)
@@ -223,50 +220,6 @@ def bench_matplotlib_scaling(layout, samples, simplify):
     return result
 
 
-SCALING_COUNTS = (1000, 10000, 100000, 1000000)
-
-
-# How gnuplot reads a series from a data file of each kind: binary, pairs of 64-bit doubles
-# (x, y) in the machine's order; text, one "x y" line a sample, every double written exactly.
-GNUPLOT_FILE_INPUT = {"binary": "binary format='%float64%float64' using 1:2", "text": "using 1:2"}
-GNUPLOT_FILE_SUFFIX = {"binary": ".bin", "text": ".txt"}
-
-
-def write_series(path, x, y, kind):
-    """Writes one series as a gnuplot data file of `kind` (binary or text)."""
-    if kind == "binary":
-        pairs = array.array("d")
-        for p in zip(x, y):
-            pairs.extend(p)
-        with open(path, "wb") as f:
-            pairs.tofile(f)
-    else:
-        with open(path, "w") as f:
-            f.write("".join("%.17g %.17g\n" % p for p in zip(x, y)))
-
-
-def gnuplot_file_source(path, kind):
-    """The plot command's data source for a file written by write_series."""
-    return "'%s' %s" % (path, GNUPLOT_FILE_INPUT[kind])
-
-
-def write_paint_files(folder, kind, sine, spiral, all_walks):
-    """The data files of every paint, written before any timing: the fixed series once, a
-    walk per paint. Returns one sources dictionary a paint, for gnuplot_paint_script."""
-    fixed = {}
-    sx, sy, sx2, sy2 = sine
-    for name, (x, y) in (("sine", (sx, sy)), ("cosine", (sx2, sy2)), ("spiral", spiral)):
-        path = os.path.join(folder, name + GNUPLOT_FILE_SUFFIX[kind])
-        write_series(path, x, y, kind)
-        fixed[name] = gnuplot_file_source(path, kind)
-    result = []
-    for n, (x, y) in enumerate(all_walks):
-        path = os.path.join(folder, "walk%d%s" % (n, GNUPLOT_FILE_SUFFIX[kind]))
-        write_series(path, x, y, kind)
-        result.append(dict(fixed, walk=gnuplot_file_source(path, kind)))
-    return result
-
-
 def gnuplot_setup(layout):
     return ("set terminal png size %d,%d background '#ffffff'\n" % (layout.width, layout.height) +
             "set print '-'\nunset key\nunset border\nunset tics\nset offsets 0,0,0,0\n")
@@ -277,41 +230,46 @@ def gnuplot_setup(layout):
 GNUPLOT_END = "unset multiplot\nprint 'painted'\n"
 
 
-def gnuplot_paint_script(layout, sine, spiral, walk, output, sources=None):
-    """One paint as gnuplot commands: four plots with their ranges fitted to the data (found
-    here, before the timing). The series come from data files (`sources`, name -> what
-    gnuplot_file_source gives) or, without it, inline data blocks in the script itself."""
-    def block(name, x, y):
-        return "$%s << EOD\n%s\nEOD\n" % (name, "\n".join("%.17g %.17g" % p for p in zip(x, y)))
+class GnuplotPlots:
+    """The four plots' data sources and ranges, found before any timing: the fixed series once,
+    the walks one a paint, taken in turn."""
 
-    sx, sy, sx2, sy2 = sine
-    series = [(sx, sy), spiral, walk, walk]
-    parts = []
-    if sources is None:
-        parts = [block("sine", sx, sy), block("cosine", sx2, sy2), block("spiral", *spiral),
-                 block("walk", *walk)]
-        sources = {name: "$" + name for name in ("sine", "cosine", "spiral", "walk")}
-    parts += ["set output '%s'\n" % output, "set multiplot\n"]
-    line = " with lines lc rgb 'black' lw 1"
-    plots = [sources["sine"] + line + ", " + sources["cosine"] + line, sources["spiral"] + line,
-             sources["walk"] + line, sources["walk"] + line]
-    for n, (frame, plot) in enumerate(zip(layout.frames, plots)):
+    def __init__(self, series):
+        def bounds(x, y):
+            return x.min(), x.max(), y.min(), y.max()
+
+        line = " with lines lc rgb 'black' lw 1"
+        sources = {name: gnuplot_source(series.paths[name]) + line
+                   for name in ("sine", "cosine", "spiral")}
+        self.fixed = [(sources["sine"] + ", " + sources["cosine"], bounds(*series.read("sine"))),
+                      (sources["spiral"], bounds(*series.read("spiral")))]
+        self.walks = [(gnuplot_source(path) + line, bounds(*walk))
+                      for path, walk in zip(series.walk_paths, series.walks())]
+
+    def paint(self, n):
+        """The four (plot, ranges) of paint `n`: sine and cosine, spiral, the walk twice."""
+        walk = self.walks[n % len(self.walks)]
+        return self.fixed + [walk, walk]
+
+
+def gnuplot_paint_script(layout, plots, output):
+    """One paint as gnuplot commands: per frame its two rectangles, then its plot fitted to the
+    ranges given (the cosine is drawn in the sine's scale)."""
+    parts = ["set output '%s'\n" % output, "set multiplot\n"]
+    for frame, area, (plot, (x0, x1, y0, y1)) in zip(layout.frames, layout.plots, plots):
         def screen(left, top, width, height):
             return (left / layout.width, 1 - (top + height) / layout.height,
                     (left + width) / layout.width, 1 - top / layout.height)
         fx0, fy0, fx1, fy1 = screen(*frame)
-        px0, py0, px1, py1 = screen(*plot_area(frame))
+        px0, py0, px1, py1 = screen(*area)
         parts.append("unset object\n")
         parts.append("set object 1 rect from screen %g,%g to screen %g,%g fc rgb '%s' "
-                     "fs solid 1.0 noborder behind\n" % (fx0, fy0, fx1, fy1, FRAME_RGB))
+                     "fs solid 1.0 noborder behind\n" % (fx0, fy0, fx1, fy1, layout.border_colour))
         parts.append("set object 2 rect from screen %g,%g to screen %g,%g fc rgb '%s' "
-                     "fs solid 1.0 noborder behind\n" % (px0, py0, px1, py1, PLOT_RGB))
+                     "fs solid 1.0 noborder behind\n" % (px0, py0, px1, py1, layout.plot_colour))
         parts.append("set lmargin at screen %g\nset rmargin at screen %g\n"
                      "set bmargin at screen %g\nset tmargin at screen %g\n" % (px0, px1, py0, py1))
-        # Each plot fitted to its own series; the cosine is drawn in the sine's scale.
-        x, y = series[n]
-        parts.append("set xrange [%.17g:%.17g]\nset yrange [%.17g:%.17g]\n"
-                     % (min(x), max(x), min(y), max(y)))
+        parts.append("set xrange [%.17g:%.17g]\nset yrange [%.17g:%.17g]\n" % (x0, x1, y0, y1))
         parts.append("plot %s\n" % plot)
     parts.append(GNUPLOT_END)
     return "".join(parts)
@@ -339,77 +297,62 @@ class Gnuplot:
         self.gp.wait()
 
 
-def bench_gnuplot(layout, paints, warmup, png, source):
-    """Paints through one gnuplot process; `source` is "pipe" (inline data blocks, sent with
-    each paint's commands) or a data file kind ("binary", "text"). Returns {name: samples}.
-    From files, each paint is timed in two parts: up to the last plot, and the end of the
-    multiplot, where the png terminal encodes the image and writes it (to /dev/null); after
-    each paint, an empty multiplot's end is timed too (a white image's encoding and writing)."""
-    sine, spiral = sine_series(), spiral_series()
-    all_walks = walks(paints + warmup)
+def bench_gnuplot(layout, series, paints, warmup, png):
+    """Paints through one gnuplot process that reads the series files. Returns {name: samples}.
+    Each paint is timed in two parts: up to the last plot, and the end of the multiplot, where
+    the png terminal encodes the image and writes it (to /dev/null); after each paint, an empty
+    multiplot's end is timed too (a white image's encoding and writing)."""
+    plots = GnuplotPlots(series)
     result = {}
 
     def add(name, n, value):
         if n >= warmup:
             result.setdefault(name, []).append(value)
 
-    with tempfile.TemporaryDirectory(prefix="grelk-gnuplot-") as folder:
-        if source == "pipe":
-            sources = [None] * len(all_walks)
-        else:
-            sources = write_paint_files(folder, source, sine, spiral, all_walks)
-        scripts = [gnuplot_paint_script(layout, sine, spiral, w, os.devnull, s)
-                   for w, s in zip(all_walks, sources)]
-        gp = Gnuplot(layout)
-        try:
-            for n, script in enumerate(scripts):
-                if source == "pipe":
-                    add("", n, gp.ask(script, "painted"))
-                    continue
-                drawing = gp.ask(script[:-len(GNUPLOT_END)] + "print 'drawn'\n", "drawn")
-                encoding = gp.ask(GNUPLOT_END, "painted")
-                add("", n, drawing + encoding)
-                add(".drawing", n, drawing)
-                add(".encoding", n, encoding)
-                gp.ask("set output '%s'\nset multiplot\nprint 'drawn'\n" % os.devnull, "drawn")
-                add(".encoding_empty", n, gp.ask(GNUPLOT_END, "painted"))
-            if png:
-                gp.ask(gnuplot_paint_script(layout, sine, spiral, all_walks[-1], png, sources[-1]),
-                       "painted")
-        finally:
-            gp.close()
+    scripts = [gnuplot_paint_script(layout, plots.paint(n), os.devnull)
+               for n in range(paints + warmup)]
+    gp = Gnuplot(layout)
+    try:
+        for n, script in enumerate(scripts):
+            drawing = gp.ask(script[:-len(GNUPLOT_END)] + "print 'drawn'\n", "drawn")
+            encoding = gp.ask(GNUPLOT_END, "painted")
+            add("", n, drawing + encoding)
+            add(".drawing", n, drawing)
+            add(".encoding", n, encoding)
+            gp.ask("set output '%s'\nset multiplot\nprint 'drawn'\n" % os.devnull, "drawn")
+            add(".encoding_empty", n, gp.ask(GNUPLOT_END, "painted"))
+        if png:
+            gp.ask(gnuplot_paint_script(layout, plots.paint(paints + warmup - 1), png), "painted")
+    finally:
+        gp.close()
     return result
 
 
-def draw_once_matplotlib(layout, png):
+def draw_once_matplotlib(layout, series, png):
     """The whole-process peer: import matplotlib, draw the four plots once, save a PNG."""
-    import numpy as np
     fig, canvas, axes, lines = matplotlib_figure(layout)
-    matplotlib_set_paint(axes, lines, [np.array(v) for v in sine_series()],
-                         [np.array(v) for v in spiral_series()],
-                         [np.array(v) for v in walks(1)[0]])
+    matplotlib_set_paint(axes, lines, series.read("sine"), series.read("cosine"),
+                         series.read("spiral"), read_series(series.walk_paths[0]))
     fig.savefig(png, dpi=fig.dpi)
 
 
-def bench_launch(layout_path, layout, runs, folder):
+def bench_launch(args, layout, series, folder):
     """Milliseconds from starting each peer's process until it has written its PNG and ended:
     Python importing matplotlib and drawing the plots (this script, --draw-once), and gnuplot
-    running a script that reads binary data files written before. Each peer once unmeasured."""
-    sine, spiral = sine_series(), spiral_series()
-    walk = walks(1)[0]
-    sources = write_paint_files(folder, "binary", sine, spiral, [walk])[0]
+    running a script that reads the series files. Each peer once unmeasured."""
     gp_script = os.path.join(folder, "launch.gp")
     with open(gp_script, "w") as f:
         f.write(gnuplot_setup(layout))
-        f.write(gnuplot_paint_script(layout, sine, spiral, walk, os.path.join(folder, "launch-gnuplot.png"),
-                                     sources))
+        f.write(gnuplot_paint_script(layout, GnuplotPlots(series).paint(0),
+                                     os.path.join(folder, "launch-gnuplot.png")))
     commands = {
         "matplotlib": [sys.executable, "-s", "-B", os.path.abspath(__file__), "--layout",
-                       layout_path, "--draw-once", os.path.join(folder, "launch-matplotlib.png")],
+                       args.layout, "--series", args.series, "--draw-once",
+                       os.path.join(folder, "launch-matplotlib.png")],
         "gnuplot": ["gnuplot", gp_script],
     }
     result = {name: [] for name in commands}
-    for n in range(runs + 1):
+    for n in range(args.launch_runs + 1):
         for name, command in commands.items():
             start = time.perf_counter()
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
@@ -439,20 +382,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--matplotlib-paints", type=int, default=300)
     parser.add_argument("--gnuplot-paints", type=int, default=200)
-    parser.add_argument("--gnuplot-pipe-paints", type=int, default=50)
-    parser.add_argument("--gnuplot-inputs", default="binary,pipe",
-                        help="comma-separated: binary, text (data files), pipe (inline blocks)")
     parser.add_argument("--warmup", type=int, default=10)
     parser.add_argument("--scaling-samples", type=int, default=15)
     parser.add_argument("--launch-runs", type=int, default=15)
     parser.add_argument("--layout", required=True,
-                        help="grelk_bench's output, which gives the dialog's size and frames")
+                        help="grelk_bench's output: the dialog, its frames and the panel")
+    parser.add_argument("--series", required=True,
+                        help="the folder of series files grelk_bench wrote (--series-out)")
     parser.add_argument("--png-dir", help="where to save one paint of each peer, for a look")
     parser.add_argument("--draw-once", metavar="PNG", help="draw the plots once into PNG, and end")
     args = parser.parse_args()
     layout = Layout(args.layout)
+    series = Series(args.series)
     if args.draw_once:
-        draw_once_matplotlib(layout, args.draw_once)
+        draw_once_matplotlib(layout, series, args.draw_once)
         return
 
     def png(name):
@@ -461,22 +404,18 @@ def main():
     for peer, version in versions().items():
         print_note("peer.%s.version" % peer, version)
     print_samples("peer.matplotlib", "us",
-                  bench_matplotlib(layout, args.matplotlib_paints, args.warmup,
+                  bench_matplotlib(layout, series, args.matplotlib_paints, args.warmup,
                                    png("peer-matplotlib.png")))
-    for source in args.gnuplot_inputs.split(","):
-        name = "gnuplot" if source == "binary" else "gnuplot-" + source
-        paints = args.gnuplot_pipe_paints if source == "pipe" else args.gnuplot_paints
-        results = bench_gnuplot(layout, paints, args.warmup, png("peer-%s.png" % name), source)
-        for part, samples in results.items():
-            print_samples("peer.gnuplot" + ("" if source == "binary" else "." + source) + part,
-                          "us", samples)
+    for part, samples in bench_gnuplot(layout, series, args.gnuplot_paints, args.warmup,
+                                       png("peer-gnuplot.png")).items():
+        print_samples("peer.gnuplot" + part, "us", samples)
     for simplify in (True, False):
-        for count, rates in bench_matplotlib_scaling(layout, args.scaling_samples,
-                                                           simplify).items():
+        for count, rates in bench_matplotlib_scaling(layout, series, args.scaling_samples,
+                                                     simplify).items():
             print_samples("scaling.matplotlib.%s.%d" % ("simplified" if simplify else "exact", count),
                           "Mseg/s", rates)
     with tempfile.TemporaryDirectory(prefix="grelk-launch-") as folder:
-        for name, samples in bench_launch(args.layout, layout, args.launch_runs, folder).items():
+        for name, samples in bench_launch(args, layout, series, folder).items():
             print_samples("launch." + name, "ms", samples)
 
 

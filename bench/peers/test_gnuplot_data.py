@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""gnuplot's data files for the peer benchmark hold exactly the series in memory: each file,
-binary and text, is read back by gnuplot itself through the data source the paint uses."""
+"""gnuplot and matplotlib draw the same doubles: a file in the series files' format (written
+here, as bench/paint/WriteSeriesFiles.h lays them out) is read back by gnuplot itself through the
+data source the paints use, and by peers.read_series, which feeds matplotlib; both must give
+exactly the doubles written."""
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -10,9 +13,15 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peers  # noqa: E402
 
+# Doubles that a wrong width, byte order or rounding would change: a step that is not a binary
+# fraction, the smallest subnormal, a negative zero, 2^53 + 2 (past float's 24 bits), large and
+# small exponents, and the demo's kind of values.
+SAMPLES = [(0.0, 0.0), (0.1, -0.0), (5e-324, -1.0), (9007199254740994.0, 1e300),
+           (-2.5e-300, 3.141592653589793), (0.0188495556, 0.018848439403857), (-17.0, 42.0)]
+
 
 def read_back(source):
-    """Every (x, y) gnuplot reads from `source` (a gnuplot_file_source), printed exactly."""
+    """Every (x, y) gnuplot reads from `source` (a peers.gnuplot_source), printed exactly."""
     using = " using 1:2"
     if not source.endswith(using):
         raise AssertionError("unexpected data source: " + source)
@@ -23,20 +32,20 @@ def read_back(source):
     return [tuple(float(v) for v in line.split()) for line in out.stderr.splitlines() if line]
 
 
-class GnuplotDataFiles(unittest.TestCase):
-    def test_files_read_back_as_the_series_in_memory(self):
-        sine, spiral = peers.sine_series(), peers.spiral_series()
-        walks = peers.walks(2)
-        expected = {"sine": list(zip(sine[0], sine[1])), "cosine": list(zip(sine[2], sine[3])),
-                    "spiral": list(zip(*spiral)), "walk": list(zip(*walks[1]))}
-        for kind in ("binary", "text"):
-            with tempfile.TemporaryDirectory() as folder:
-                # The second paint's sources: the walk must be that paint's, not the first's.
-                sources = peers.write_paint_files(folder, kind, sine, spiral, walks)[1]
-                self.assertEqual(sorted(sources), sorted(expected))
-                for name, samples in expected.items():
-                    with self.subTest(kind=kind, series=name):
-                        self.assertEqual(read_back(sources[name]), samples)
+class SeriesFiles(unittest.TestCase):
+    def test_gnuplot_and_matplotlib_read_the_doubles_written(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "series.bin")
+            with open(path, "wb") as f:
+                f.write(b"".join(struct.pack("<dd", x, y) for x, y in SAMPLES))
+            x, y = peers.read_series(path)
+            readers = {"peers.read_series": list(zip(x.tolist(), y.tolist())),
+                       "gnuplot": read_back(peers.gnuplot_source(path))}
+            for reader, got in readers.items():
+                with self.subTest(reader=reader):
+                    # Compared as bits: -0.0 == 0.0 would hide a lost sign.
+                    self.assertEqual([struct.pack("<dd", *p) for p in got],
+                                     [struct.pack("<dd", *p) for p in SAMPLES])
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ test_display=${GRELK_TEST_DISPLAY:-}
 test_marker=${GRELK_TEST_DISPLAY_MARKER:-}
 start_xvfb # exports DISPLAY, not marked
 other=$DISPLAY
-wm_prefix=$(realpath -m -- "$GRELK_BUILD/wineprefix-wm-test")
+wm_prefix=$GRELK_WM_TEST_PREFIX # the prefix the window-manager test runs Wine in
 
 state() {
     xprop -display "$other" -root

@@ -3,7 +3,8 @@
 # so that only changed files rebuild), never in the developer's own tree: it refuses a tree with
 # uncommitted changes and an empty version, each with a message and without a zip; from the clean
 # clone its zip holds Grelk.exe, README.txt naming the commit and the packages' versions, LICENSE
-# and THIRD-PARTY-NOTICES.txt.
+# and THIRD-PARTY-NOTICES.txt (tests/commands/check_release_zip.py); an untracked file in the
+# clone leaves the zip's bytes as they were.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/env.sh"
@@ -55,32 +56,24 @@ reset_clone
 
 zip=$("$clone/scripts/release.sh" | tail -n1)
 echo "zip: $zip"
-python3 - "$zip" "$head" "$root" <<'PY' || failures=$((failures + 1))
-import subprocess, sys, zipfile
-zip_path, head, root = sys.argv[1:]
-faults = []
-with zipfile.ZipFile(zip_path) as z:
-    names = z.namelist()
-    if names != ['Grelk.exe', 'README.txt', 'LICENSE', 'THIRD-PARTY-NOTICES.txt']:
-        faults.append(f'the zip holds {names}')
-    text = {n: z.read(n).decode('utf-8') for n in names if n.endswith(('.txt', 'LICENSE'))}
-readme = text.get('README.txt', '')
-if head not in readme:
-    faults.append(f'README.txt does not name the commit {head}')
-if '@' in readme.replace('@localhost', ''):
-    faults.append('README.txt keeps a placeholder')
-for package in ('g++-mingw-w64-x86-64-posix', 'mingw-w64-x86-64-dev', 'binutils-mingw-w64-x86-64', 'zip'):
-    version = subprocess.check_output(['dpkg-query', '-W', '-f=${Version}', package], text=True)
-    if not any(line.split() == [package, version] for line in readme.splitlines()):
-        faults.append(f'README.txt does not give {package} {version}')
-for name in ('LICENSE', 'THIRD-PARTY-NOTICES.txt'):
-    with open(f'{root}/{name}', encoding='utf-8') as f:
-        if text.get(name, '').replace('\r\n', '\n') != f.read():
-            faults.append(f'{name} in the zip is not the repository\'s')
-for fault in faults:
-    print('FAILED:', fault)
-if not faults:
-    print('ok: the zip holds Grelk.exe, README.txt naming HEAD and the packages, LICENSE and the notices')
-sys.exit(1 if faults else 0)
-PY
+python3 "$root/tests/commands/check_release_zip.py" "$zip" "$head" "$root" || failures=$((failures + 1))
+
+# Files git does not track never reach the zip: an untracked header that the include path finds
+# before the tracked one (app/CGrelkDlg.cpp's "plot/DrawDemoPlots.h" is looked for in app/ first),
+# with the file that includes it touched so that a build of the tree would compile it again. The
+# release from this tree must be the same bytes as the one before.
+cp "$zip" "$work/clean.zip"
+mkdir -p "$clone/app/plot"
+cat >"$clone/app/plot/DrawDemoPlots.h" <<'EOF'
+#include "../../plot/DrawDemoPlots.h"
+__attribute__((used)) static const char kUntracked[] = "from an untracked header";
+EOF
+touch "$clone/app/CGrelkDlg.cpp"
+zip=$("$clone/scripts/release.sh" | tail -n1)
+if cmp -s "$zip" "$work/clean.zip"; then
+    echo "ok: an untracked header that shadows a tracked one does not reach the zip"
+else
+    fail "an untracked header changed the zip's bytes"
+fi
+reset_clone
 exit $((failures > 0))

@@ -57,7 +57,7 @@ fi
 
 # The run command's own settings in a prefix of this test's, so that it never waits for nor
 # stops a Grelk that the developer runs on a desktop from this checkout.
-export GRELK_WINEPREFIX=$GRELK_BUILD/wineprefix-wm-test
+export GRELK_WINEPREFIX=$GRELK_WM_TEST_PREFIX
 test_prefix=$(realpath -m -- "$GRELK_WINEPREFIX")
 managers=("$@")
 [ ${#managers[@]} -gt 0 ] || managers=(openbox metacity icewm fluxbox)

@@ -102,8 +102,10 @@ public:
 TEST(CDialogPlacement, TheMainDialogOpensCentredOnTheWorkArea)
 {
     CGrelkDlg dlg;
-    ModalRunner::Run(dlg,
-                     [](HWND hDialog) { ExpectCentredIn(WindowRect(hDialog), WorkArea(hDialog)); });
+    EXPECT_EQ(
+        ModalRunner::Run(
+            dlg, [](HWND hDialog) { ExpectCentredIn(WindowRect(hDialog), WorkArea(hDialog)); }),
+        ModalRunner::kLeftOpen);
 }
 
 TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
@@ -116,7 +118,7 @@ TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
     HWND hMain = nullptr;
     RECT main = {};
     RECT work = {};
-    ModalRunner::Run(dlg, [&](HWND hDialog) {
+    const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
         // Off the work area's centre, where an About box centred on the work area would not be.
         work = WorkArea(hDialog);
         SetWindowPos(hDialog, nullptr, work.left + 20, work.top + 30, 0, 0,
@@ -125,6 +127,7 @@ TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
         main = WindowRect(hDialog);
         PostMessageW(hDialog, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
     });
+    EXPECT_EQ(result, ModalRunner::kLeftOpen);
     ASSERT_EQ(about.Count(), 1);
     ASSERT_EQ(main.left, work.left + 20);
     EXPECT_EQ(about.LastOwner(), hMain);
@@ -135,7 +138,8 @@ TEST(CDialogPlacement, ADialogMovedInOnInitDialogStaysWhereItWasMoved)
 {
     CMovedDlg dlg;
     RECT rect = {};
-    ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); });
+    EXPECT_EQ(ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); }),
+              ModalRunner::kLeftOpen);
     EXPECT_EQ(rect.left, CMovedDlg::kX);
     EXPECT_EQ(rect.top, CMovedDlg::kY);
 }
@@ -171,7 +175,8 @@ TEST(CDialogPlacement, AnOwnedDialogIsCentredOverItsOwnerWithinTheWorkArea)
         OwnerWindow owner(c.owner, c.show);
         CTestDlg dlg(&owner);
         RECT rect = {};
-        ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); });
+        ASSERT_EQ(ModalRunner::Run(dlg, [&](HWND hDialog) { rect = WindowRect(hDialog); }),
+                  ModalRunner::kLeftOpen);
         switch (c.expect)
         {
         case kOverOwner:
@@ -259,6 +264,38 @@ TEST(CDialogPlacement, ATemplateThatAsksForAPlaceOpensWhereItAsks)
     }
 }
 
+// The test display's work area starts at 0, 0, where a place that ignored the work area's start
+// would look right: here it starts elsewhere. Worked by hand on a 1000 x 800 work area at
+// (100, 60) for a 200 x 100 window (or a larger one).
+TEST(CDialogPlacement, ACentredPlaceStaysInsideAWorkAreaThatDoesNotStartAtTheOrigin)
+{
+    const RECT work = {100, 60, 1100, 860};
+    const struct
+    {
+        const char* name;
+        RECT area;
+        SIZE size;
+        POINT at;
+    } cases[] = {
+        // clang-format off
+        // name                          area                        size          at
+        {"over an area in the middle",   { 400, 300,  800,  700},   { 200, 100},  { 500, 450}},
+        {"over an odd-sized area",       { 101,  61,  402,  262},   { 200, 100},  { 151, 111}},
+        {"on the work area itself",      work,                      { 200, 100},  { 500, 410}},
+        {"over an area at the top left", { -50, -40,  250,  160},   { 200, 100},  { 100,  60}},
+        {"over an area past the origin", {-400,-300, -100, -100},   { 200, 100},  { 100,  60}},
+        {"over an area at bottom right", {1000, 800, 1300, 1000},   { 200, 100},  { 900, 760}},
+        {"larger than the work area",    work,                      {1200, 900},  { 100,  60}},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+    {
+        const POINT at = CentredPlace(c.area, c.size, work);
+        EXPECT_EQ(at.x, c.at.x) << c.name;
+        EXPECT_EQ(at.y, c.at.y) << c.name;
+    }
+}
+
 // There is one monitor on the test display: a dialog centred on the wrong monitor's work area
 // would land on the same spot, so the rectangle the monitor is taken from is checked instead.
 TEST(CDialogPlacement, TheMonitorComesFromTheOwnersRestoredRectangleWhenTheOwnerIsMinimized)
@@ -290,7 +327,7 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
     HWND hAfter = nullptr;
     std::string unpainted = "not run";
     HWND hRunning = nullptr;
-    ModalRunner::Run(dlg, [&](HWND hDialog) {
+    const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
         hRunning = hDialog;
         {
             // A guard: a nested modal loop would otherwise never end.
@@ -305,6 +342,7 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
         // took the object over would have left pointing at nothing.
         EndDialog(hDialog, ModalRunner::kLeftOpen);
     });
+    EXPECT_EQ(result, ModalRunner::kLeftOpen);
     EXPECT_EQ(nested, -1);
     EXPECT_EQ(othersOpened, 0);
     EXPECT_EQ(hAfter, hRunning);
@@ -314,8 +352,10 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
 TEST(CDialogControls, TheSameDialogObjectRunTwiceDrawsIntoItsNewFrames)
 {
     CGrelkDlg dlg;
-    ModalRunner::Run(dlg, [](HWND) {});
+    ASSERT_EQ(ModalRunner::Run(dlg, [](HWND) {}), ModalRunner::kLeftOpen);
     std::string unpainted = "not run";
-    ModalRunner::Run(dlg, [&](HWND hDialog) { unpainted = FramesNotRedrawn(hDialog); });
+    const INT_PTR result =
+        ModalRunner::Run(dlg, [&](HWND hDialog) { unpainted = FramesNotRedrawn(hDialog); });
+    EXPECT_EQ(result, ModalRunner::kLeftOpen);
     EXPECT_EQ(unpainted, "");
 }

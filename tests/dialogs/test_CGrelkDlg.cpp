@@ -145,7 +145,7 @@ private:
 };
 
 // The application object is registered so that commands reach it and the About box is owned
-// by the main dialog, as in the program.
+// by the main dialog, as in the program. Each body leaves the dialog open for the runner to end.
 class MainDialog : public ::testing::Test
 {
 protected:
@@ -153,7 +153,11 @@ protected:
     CGrelkDlg dlg;
 
     void SetUp() override { app.m_pMainWnd = &dlg; }
-    INT_PTR Run(const std::function<void(HWND)>& body) { return ModalRunner::Run(dlg, body); }
+    void Run(const std::function<void(HWND)>& body)
+    {
+        EXPECT_EQ(ModalRunner::Run(dlg, body), ModalRunner::kLeftOpen)
+            << "the dialog was not left open for the runner to end";
+    }
 };
 }
 

@@ -133,6 +133,7 @@ ICON_LAYOUT = {
     32: dict(margin=2, border=3, peak=(9, 6), trough=(22, 25)),
     16: dict(margin=1, border=2, peak=(4, 4), trough=(10, 11)),
 }
+# The icon's colours: its own design, which tools/make_icon.py draws, not read from the panel.
 FRAME_RGB = (200, 150, 100)
 PLOT_RGB = (70, 150, 230)
 

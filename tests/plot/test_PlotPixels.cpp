@@ -160,9 +160,12 @@ std::vector<Case> Cases()
     // clang-format on
 }
 
-void ExpectSameOnMemory(const Case& c, const std::function<void(HDC)>& setUp = nullptr)
+// `magnify` makes the surface that many times the frame, for a mapping that enlarges it.
+void ExpectSameOnMemory(const Case& c, const std::function<void(HDC)>& setUp = nullptr,
+                        int magnify = 1)
 {
-    MemorySurface plotted(c.width + 20, c.height + 20), reference(c.width + 20, c.height + 20);
+    const int width = c.width * magnify + 20, height = c.height * magnify + 20;
+    MemorySurface plotted(width, height), reference(width, height);
     if (setUp)
     {
         setUp(plotted.Hdc());
@@ -237,6 +240,56 @@ TEST(PlotPixels, SameAsOneLineToPerSampleUnderTransforms)
         {
             SCOPED_TRACE(space.name);
             ExpectSameOnMemory(c, space.setUp);
+        }
+}
+
+// A geometric pen one logical unit wide is as wide as the mapping makes it: three device pixels
+// under a scale of 3. A polyline then joins its segments (mitred or bevelled here) where one
+// LineTo a segment gives each its own ends. The LineTo loop drawn here is what Plot must match.
+// (A CreatePen pen's round ends and joins cover the same pixels either way under Wine, so they
+// would not show a polyline drawn in its place.)
+TEST(PlotPixels, SameAsOneLineToPerSampleWithAOneUnitPenThatTheMappingWidens)
+{
+    // clang-format off
+    struct { const char* name; DWORD ends; } const pens[] = {
+        {"geometric pen of width 1, flat ends and mitred joins",     PS_ENDCAP_FLAT | PS_JOIN_MITER},
+        {"geometric pen of width 1, square ends and bevelled joins", PS_ENDCAP_SQUARE | PS_JOIN_BEVEL},
+    };
+    struct { const char* name; int magnify; std::function<void(HDC)> map; } const spaces[] = {
+        {"MM_ANISOTROPIC, viewport 3:1 of the window", 3,
+         [](HDC hdc) { SetMapMode(hdc, MM_ANISOTROPIC);
+                       SetWindowExtEx(hdc, 1, 1, nullptr);
+                       SetViewportExtEx(hdc, 3, 3, nullptr); }},
+        {"MM_ANISOTROPIC, 2:1 across and 1:1 down", 2,
+         [](HDC hdc) { SetMapMode(hdc, MM_ANISOTROPIC);
+                       SetWindowExtEx(hdc, 1, 1, nullptr);
+                       SetViewportExtEx(hdc, 2, 1, nullptr); }},
+        {"GM_ADVANCED, a world transform scaling by 3", 3,
+         [](HDC hdc) { SetGraphicsMode(hdc, GM_ADVANCED);
+                       const XFORM scale = {3, 0, 0, 3, 0, 0};
+                       SetWorldTransform(hdc, &scale); }},
+    };
+    // clang-format on
+    const Series walk = Walk(300);
+    const Case c = {"walk in a small frame", 120, 80, walk, walk, 0, walk.Size()};
+    for (const auto& space : spaces)
+        for (const auto& p : pens)
+        {
+            SCOPED_TRACE(std::string(space.name) + ", " + p.name);
+            std::vector<HPEN> made;
+            ExpectSameOnMemory(
+                c,
+                [&](HDC hdc) {
+                    space.map(hdc);
+                    const LOGBRUSH brush = {BS_SOLID, RGB(200, 0, 0), 0};
+                    made.push_back(
+                        ExtCreatePen(PS_GEOMETRIC | PS_SOLID | p.ends, 1, &brush, 0, nullptr));
+                    ASSERT_NE(made.back(), nullptr);
+                    ASSERT_NE(SelectObject(hdc, made.back()), nullptr);
+                },
+                space.magnify);
+            for (HPEN h : made)
+                EXPECT_TRUE(DeleteObject(h));
         }
 }
 

@@ -4,6 +4,7 @@
 #include "harness/ScreenCopy.h"
 #include "platform/CWinApp.h"
 #include "res/resource.h"
+#include "support/PostedWork.h"
 #include "support/WindowTexts.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,9 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
         const wchar_t* text;
     } cases[] = {
         // clang-format off
-        {GRELK_THROW_CTOR_EXE, L"grelk_throw_ctor", L"unexpected error"},  // the application's constructor
-        {GRELK_THROW_RUN_EXE,  L"grelk_throw_run",  L"not enough memory"}, // Run, out of memory
+        {GRELK_THROW_CTOR_EXE, L"grelk_throw_ctor", L"unexpected error"},       // the application's constructor
+        {GRELK_THROW_RUN_EXE,  L"grelk_throw_run",  L"not enough memory"},      // Run, out of memory
+        {GRELK_NO_DIALOG_EXE,  L"grelk_no_dialog",  L"main dialog could not"},  // Grelk without its resources
         // clang-format on
     };
     for (const auto& c : cases)
@@ -53,13 +55,6 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
     }
 }
 
-// Grelk built without its resources: the main dialog's template is missing, so DoModal fails.
-TEST(FrameworkProcess, GrelkWhoseDialogCannotBeCreatedEndsWithCodeOne)
-{
-    GrelkProcess grelk(GRELK_NO_DIALOG_EXE);
-    EXPECT_EQ(grelk.WaitForExit(), 1u);
-}
-
 // A button's focus notifications, posted from another process as any program could, leave Grelk
 // running; a click then ends it as a normal close.
 TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
@@ -71,7 +66,7 @@ TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
         for (const WORD code : {BN_SETFOCUS, BN_KILLFOCUS})
             PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(id, code),
                          reinterpret_cast<LPARAM>(GetDlgItem(hDialog, id)));
-    Sleep(300); // handled within a few milliseconds, and the process gone if one had ended it
+    EXPECT_EQ(WaitForPostedWork(hDialog), "");
     EXPECT_TRUE(IsWindow(hDialog));
     PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
     EXPECT_EQ(grelk.WaitForExit(), 0u);

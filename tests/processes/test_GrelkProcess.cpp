@@ -7,6 +7,7 @@
 #include "harness/UnderWine.h"
 #include "res/resource.h"
 #include "support/DemoPixels.h"
+#include "support/PostedWork.h"
 #include "support/WindowTexts.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,8 @@ TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
     EXPECT_NE(BoxText(hBox).find(L"not enough memory"), std::wstring::npos);
 
     // Paints that arrive under the message would fail again: they must not stack a second one.
-    for (int i = 0; i < 3; ++i, Sleep(200))
-        InvalidateRect(hDialog, nullptr, FALSE);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(WaitForPostedWork(hDialog), "") << "paint " << i + 1 << " under the message";
     EXPECT_EQ(grelk.Dialogs(L"grelk_oom").size(), 1u);
 
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);

@@ -1,6 +1,8 @@
 // The timer-driven runner of modal dialogs in tests.
 #include "support/ModalRunner.h"
 
+#include <gtest/gtest.h>
+
 namespace
 {
 struct Run
@@ -55,7 +57,21 @@ INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body,
     t_pRun = &run;
     run.timer = SetTimer(nullptr, 0, 20, OnTimer);
     const INT_PTR result = dialog.DoModal();
+    const DWORD error = GetLastError();
     KillTimer(nullptr, run.timer);
     t_pRun = nullptr;
+    // The body sets done as it starts: without it, the test's checks never ran.
+    if (!run.done)
+    {
+        if (result == -1)
+            ADD_FAILURE() << "DoModal could not run the dialog (it returned -1, last error "
+                          << error << "): the test's body did not run";
+        else if (result == kNeverShown)
+            ADD_FAILURE() << "the dialog did not show within " << showTimeoutMs
+                          << " ms: the test's body did not run";
+        else
+            ADD_FAILURE() << "the dialog ended with " << result
+                          << " before it showed: the test's body did not run";
+    }
     return result;
 }
