@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 BOOL CGrelkApp::InitInstance()
 {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
@@ -16,15 +18,17 @@ BOOL CGrelkApp::InitInstance()
 
     CGrelkDlg dlg;
     m_pMainWnd = &dlg;
-    m_bDialogFailed = dlg.DoModal() == -1;
+    const bool failed = dlg.DoModal() == -1;
+    const DWORD error = ::GetLastError();
     m_pMainWnd = nullptr; // the dialog object ends with this scope
+    if (failed)
+    {
+        // A failure like any other of the framework's: a message, then the fatal exit code.
+        const std::wstring message = L"The main dialog could not be created (system error " +
+                                     std::to_wstring(error) + L"). The program will close.";
+        AfxAbort(message.c_str());
+    }
     return FALSE;
-}
-
-int CGrelkApp::ExitInstance()
-{
-    // A main dialog that could not be created is a failure, not the 0 of a normal close.
-    return m_bDialogFailed ? 1 : CWinApp::ExitInstance();
 }
 
 const MessageMap* CGrelkApp::GetMessageMap() const

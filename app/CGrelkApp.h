@@ -6,14 +6,10 @@
 class CGrelkApp : public CWinApp
 {
 public:
-    // Everything happens here; returns FALSE so that no message loop follows the dialog.
+    // Everything happens here; returns FALSE so that no message loop follows the dialog. A main
+    // dialog that cannot be created ends the program through AfxAbort.
     BOOL InitInstance() override;
-    // 0 after a normal close; 1 when the main dialog could not be created.
-    int ExitInstance() override;
 
 protected:
     const MessageMap* GetMessageMap() const override;
-
-private:
-    bool m_bDialogFailed = false;
 };

@@ -7,18 +7,7 @@
 #include "platform/DialogPlacement.h"
 #include "platform/MessageCrackers.h"
 
-#include <algorithm>
 #include <string>
-
-namespace
-{
-// Where a window of the given size starts when centred on [lo, hi) along one axis, kept inside
-// the work area [workLo, workHi); one larger than the work area starts at its start.
-int CentredStart(int lo, int hi, int size, int workLo, int workHi)
-{
-    return std::max(workLo, std::min(lo + (hi - lo - size) / 2, workHi - size));
-}
-}
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
@@ -87,11 +76,8 @@ void CDialog::CenterWindow()
 
     RECT rect;
     ::GetWindowRect(hWnd, &rect);
-    const int x =
-        CentredStart(area.left, area.right, rect.right - rect.left, work.left, work.right);
-    const int y =
-        CentredStart(area.top, area.bottom, rect.bottom - rect.top, work.top, work.bottom);
-    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = CentredPlace(area, {rect.right - rect.left, rect.bottom - rect.top}, work);
+    ::SetWindowPos(hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)

@@ -1,10 +1,17 @@
-// Dialog templates' placement words, and the monitor reference for centring.
+// Dialog templates' placement words, the monitor reference for centring, and the centred place.
 #include "platform/DialogPlacement.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
+// The start along one axis: centred on [lo, hi), kept inside [workLo, workHi).
+int CentredStart(int lo, int hi, int size, int workLo, int workHi)
+{
+    return std::max(workLo, std::min(lo + (hi - lo - size) / 2, workHi - size));
+}
+
 template <class T>
 T ReadAt(const BYTE* pBytes, std::size_t offset)
 {
@@ -76,4 +83,10 @@ RECT PlacementReference(HWND hDialog, HWND hOwner)
                      primary.rcWork.top - primary.rcMonitor.top);
     }
     return rect;
+}
+
+POINT CentredPlace(const RECT& area, SIZE size, const RECT& work)
+{
+    return {CentredStart(area.left, area.right, size.cx, work.left, work.right),
+            CentredStart(area.top, area.bottom, size.cy, work.top, work.bottom)};
 }

@@ -1,4 +1,5 @@
-// Where a modal dialog opens: what its template asks for, and which monitor it belongs on.
+// Where a modal dialog opens: what its template asks for, which monitor it belongs on, and where
+// on that monitor's work area it is centred.
 #pragma once
 
 #include <windows.h>
@@ -22,3 +23,7 @@ bool TemplateAsksForPlace(const DialogTemplatePlace& place);
 // rectangle, or for a minimized owner the rectangle it is restored to (its parked icon position
 // may lie on no monitor or another one); the dialog's own rectangle when it has no owner.
 RECT PlacementReference(HWND hDialog, HWND hOwner);
+
+// Where a window of the given size starts when centred over `area` and kept inside the work
+// area `work`; along an axis where it is larger than the work area, at the work area's start.
+POINT CentredPlace(const RECT& area, SIZE size, const RECT& work);

@@ -6,31 +6,42 @@
 
 namespace
 {
-const int kInset = 4;                    // border width between frame and plot area
-const COLORREF kFrameColor = 0x006496C8; // red 200, green 150, blue 100: light brown
-const COLORREF kPlotColor = 0x00E69646;  // red 70, green 150, blue 230: mid blue
-const int kPolylineChunk = 1024;         // points mapped per PolylineTo call
+const int kPolylineChunk = 1024; // points mapped per PolylineTo call
 
-// Whether a polyline sets exactly the pixels of one LineTo per segment: true for a solid
-// cosmetic pen one pixel wide copied onto the surface. A wider or styled pen joins its segments
-// or carries its pattern across them, and a mixing mode such as XOR counts overlaps.
+// Whether logical units are device pixels: no scaling map mode and no world transform.
+bool MapsOneToOne(HDC hdc)
+{
+    if (::GetMapMode(hdc) != MM_TEXT)
+        return false;
+    if (::GetGraphicsMode(hdc) != GM_ADVANCED)
+        return true;
+    XFORM xf;
+    return ::GetWorldTransform(hdc, &xf) && xf.eM11 == 1 && xf.eM12 == 0 && xf.eM21 == 0 &&
+           xf.eM22 == 1;
+}
+
+// Whether a polyline sets exactly the pixels of one LineTo per segment: true for a solid pen
+// one device pixel wide copied onto the surface. That is a pen of width 0, one pixel whatever
+// the mapping, or of width 1 where logical units are pixels; a mapping that scales widens a
+// pen of width 1. A wider or styled pen joins its segments or carries its pattern across them,
+// and a mixing mode such as XOR counts overlaps. Pens from ExtCreatePen take the LineTo loop.
 bool PolylineMatchesLineTo(HDC hdc)
 {
     const HGDIOBJ hPen = ::GetCurrentObject(hdc, OBJ_PEN);
     LOGPEN pen;
     return ::GetROP2(hdc) == R2_COPYPEN && ::GetObjectType(hPen) == OBJ_PEN &&
            ::GetObjectW(hPen, sizeof(pen), &pen) == sizeof(pen) && pen.lopnStyle == PS_SOLID &&
-           pen.lopnWidth.x <= 1;
+           (pen.lopnWidth.x == 0 || (pen.lopnWidth.x == 1 && MapsOneToOne(hdc)));
 }
 }
 
 CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
-    : m_pDC(pDC), m_rcFrame(rect), m_crFrame(kFrameColor), m_crPlot(kPlotColor)
+    : m_pDC(pDC), m_rcFrame(rect), m_crFrame(kBorderColor), m_crPlot(kPlotAreaColor)
 {
     m_brFrame.CreateSolidBrush(m_crFrame);
     m_brPlot.CreateSolidBrush(m_crPlot);
     m_rcPlot = m_rcFrame;
-    m_rcPlot.DeflateRect(kInset, kInset);
+    m_rcPlot.DeflateRect(PanelStyle::kInset, PanelStyle::kInset);
     FitScales();
     // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
     // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.

@@ -4,6 +4,28 @@
 # different times), and compares the two zips byte for byte. Uncommitted changes are not part of
 # the check. Prints both SHA-256 sums; the exit status is 1 if they differ.
 set -euo pipefail
+source "$(dirname "$0")/arguments.sh"
+
+usage() {
+    cat <<'EOF'
+usage: scripts/check_release.sh [-h | --help]
+
+Checks that the release is reproducible: runs scripts/release.sh in two fresh clones of the
+committed HEAD, in folders of different names and depths, one after the other, and compares the
+two zips byte for byte. Prints both SHA-256 sums; fails if they differ. Uncommitted changes are
+not part of the check, and GRELK_BUILD is not used: each clone builds in its own build/.
+
+  -h, --help   print this and exit
+EOF
+}
+USAGE_ENVIRONMENT=(TMPDIR SOURCE_DATE_EPOCH)
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) show_help ;;
+        *) usage_error "unknown argument: $1" ;;
+    esac
+done
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -9,6 +9,8 @@ NATIVE_BUILD=$GRELK_BUILD/native
 # GRELK_WINEPREFIX puts the Wine prefix elsewhere (the tests that start the run command use it).
 [ -n "${GRELK_WINEPREFIX:-}" ] && GRELK_WINEPREFIX=$(realpath -m -- "$GRELK_WINEPREFIX")
 export WINEPREFIX=${GRELK_WINEPREFIX:-$GRELK_BUILD/wineprefix}
+# The window-manager test's own prefix, named once.
+GRELK_WM_TEST_PREFIX=$GRELK_BUILD/wineprefix-wm-test
 export WINEDEBUG=${WINEDEBUG:--all,err+module}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 WINE64=/usr/lib/wine/wine64
@@ -42,7 +44,8 @@ need_packages() {
 }
 
 WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils gnuplot-nox
+              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils
+              gnuplot-nox python3-numpy # the peers' series files read back by both readers
               clang-format # the formatting check
               procps # pgrep: finding the wineserver this command started
               metacity icewm fluxbox zip git) # window managers for the window-manager test; the release test
@@ -250,7 +253,7 @@ start_xvfb() {
 }
 
 # Marks the private Xvfb as the test command's own, for tests that would otherwise act on a
-# user's desktop (tests/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and a file
+# user's desktop (tests/commands/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and a file
 # only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
 # the Xvfb that serves it (X's lock file, /tmp/.X<n>-lock, must name the same PID).
 mark_test_display() {
@@ -310,7 +313,7 @@ wait_for_other_server() {
 
 # The fonts the prefix holds (see ensure_prefix), from fonts-wine. With the host's fonts hidden
 # from Wine, Grelk, its caption, its menus, the About box and message boxes draw with these alone
-# (tests/host_fonts_test.sh).
+# (tests/commands/host_fonts_test.sh).
 GRELK_PREFIX_FONTS=(tahoma.ttf tahomabd.ttf marlett.ttf)
 
 # The prefix's settings as its marker records them, one a line.
@@ -401,7 +404,7 @@ start_wine() {
     # prefix, a suite started while it was still coming up once ended with status 1 and no output.
     local ready
     ready=$(mktemp -u "${TMPDIR:-/tmp}/grelk-desktop-up.XXXXXX")
-    (without_locks "$WINE64" "$WIN_BUILD/tests/wine_warmup.exe" "Z:${ready//\//\\}") >/dev/null 2>&1 &
+    (without_locks "$WINE64" "$WIN_BUILD/tools/wine_warmup.exe" "Z:${ready//\//\\}") >/dev/null 2>&1 &
     remember_pid "$!"
     for _ in $(seq 300); do
         [ -e "$ready" ] && break

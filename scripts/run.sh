@@ -6,6 +6,28 @@
 # Fails with a message and a non-zero exit code whenever Grelk could not show its dialog or ended
 # with a non-zero exit code.
 set -euo pipefail
+source "$(dirname "$0")/arguments.sh"
+
+usage() {
+    cat <<'EOF'
+usage: scripts/run.sh [-h | --help]
+
+Installs what is missing, builds, and runs Grelk.exe under Wine: on your desktop until you close
+it, or without one on a private Xvfb, where it saves a screenshot of the dialog's complete first
+paint, prints the screenshot's path and presses OK. Fails if Grelk could not show its dialog or
+ended with another exit code than 0.
+
+  -h, --help   print this and exit
+EOF
+}
+USAGE_ENVIRONMENT=(DISPLAY GRELK_SCREENSHOT GRELK_BUILD GRELK_WINEPREFIX GRELK_LOCK_SECONDS WINEDEBUG)
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) show_help ;;
+        *) usage_error "unknown argument: $1" ;;
+    esac
+done
+
 source "$(dirname "$0")/env.sh"
 
 need_packages "${WIN_PACKAGES[@]}"
@@ -37,7 +59,7 @@ if [ -n "${DISPLAY:-}" ]; then
     grelk=$!
     remember_pid "$grelk"
     # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
-    if "$WINE64" "$WIN_BUILD/grelkctl.exe" activate; then
+    if "$WINE64" "$WIN_BUILD/tools/grelkctl.exe" activate; then
         say "Grelk is open on $DISPLAY; closing its window ends this command"
     fi
     grelk_status "$grelk"
@@ -51,19 +73,19 @@ shot=$(realpath -m -- "${GRELK_SCREENSHOT:-$GRELK_BUILD/grelk.png}")
 grelk=$!
 remember_pid "$grelk"
 # The screen must show every pixel of the first paint before the screenshot.
-if ! "$WINE64" "$WIN_BUILD/grelkctl.exe" wait-painted; then
+if ! "$WINE64" "$WIN_BUILD/tools/grelkctl.exe" wait-painted; then
     kill -0 "$grelk" 2>/dev/null || grelk_status "$grelk" || true
     say "Grelk did not show its dialog"
     exit 1
 fi
-"$WINE64" "$WIN_BUILD/grelkctl.exe" activate
+"$WINE64" "$WIN_BUILD/tools/grelkctl.exe" activate
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1)
 if [ -z "$window" ]; then
     say "Grelk's window is not on the X display $DISPLAY"
     exit 1
 fi
 import -window "$window" "$shot"
-"$WINE64" "$WIN_BUILD/grelkctl.exe" click 1 # IDOK
+"$WINE64" "$WIN_BUILD/tools/grelkctl.exe" click 1 # IDOK
 for _ in $(seq 200); do kill -0 "$grelk" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$grelk" 2>/dev/null; then
     say "Grelk did not end within 20 s of OK"

@@ -2,12 +2,53 @@
 # Installs what is missing, builds, and runs every test: the pure maths natively under
 # AddressSanitizer and UndefinedBehaviorSanitizer, its fuzzer running alongside the rest for 20 s
 # (GRELK_FUZZ_SECONDS); then the Windows build under Wine on a private Xvfb, and the unit test
-# suites once more from a build with undefined-behaviour traps. Extra arguments go to both
-# Wine ctest runs (for example -R DrawDemoPlots); a filter that matches no test fails.
+# suites once more from a build with undefined-behaviour traps. The filters (-R, -E, -L, or
+# anything after --) go to both Wine ctest runs; a filter that matches no test fails.
 # A failing suite does not stop the rest: every run and the fuzzer go to the end, the closing line
 # "tests: N passed, N failed" counts them all (the fuzzer as one test), and the exit status is 1
 # if anything failed. A failed build still stops the command at once.
 set -euo pipefail
+source "$(dirname "$0")/arguments.sh"
+
+usage() {
+    cat <<'EOF'
+usage: scripts/test.sh [-R REGEX] [-E REGEX] [-L LABEL] [-- CTEST-ARGUMENT...]
+
+Installs what is missing, builds, and runs every test: the plotting maths natively with
+sanitizers and its fuzzer for 20 s, then every suite under Wine on a private Xvfb, and the unit
+suites once more from a build with undefined-behaviour traps. Ends "tests: N passed, N failed";
+fails if any failed. The filters go to both Wine ctest runs; the native tests and the fuzzer
+always run. A filter that matches no test fails.
+
+  -R REGEX     only the Wine tests whose names match (ctest -R), e.g. -R 'CDialog|PlotPixels'
+  -E REGEX     leave out the Wine tests whose names match (ctest -E)
+  -L LABEL     only the Wine tests with a label that matches (ctest -L)
+  -- ...       everything after it goes to both Wine ctest runs as it is, e.g. -- -V
+  -h, --help   print this and exit
+
+The fuzzer's time is the native build's CMake setting GRELK_FUZZ_SECONDS (default 20):
+cmake -DGRELK_FUZZ_SECONDS=60 <build folder>/native
+EOF
+}
+USAGE_ENVIRONMENT=(GRELK_BUILD GRELK_WINEPREFIX GRELK_LOCK_SECONDS WINEDEBUG)
+ctest_arguments=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) show_help ;;
+        -R | -E | -L)
+            option_value "$@"
+            [ -n "$2" ] || usage_error "$1 needs a value that is not empty"
+            ctest_arguments+=("$1" "$2")
+            shift 2 ;;
+        --)
+            shift
+            ctest_arguments+=("$@")
+            break ;;
+        *) usage_error "unknown argument: $1" ;;
+    esac
+done
+set -- "${ctest_arguments[@]}" # the body hands "$@" to ctest
+
 source "$(dirname "$0")/env.sh"
 
 need_packages "${WIN_PACKAGES[@]}" "${NATIVE_PACKAGES[@]}"

@@ -8,8 +8,8 @@
 //                                 active (see ActivateAnew)
 // Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
 // message on standard error if either never comes or the control is missing.
-#include "bench/DemoPaintCheck.h"
-#include "bench/ScreenCopy.h"
+#include "harness/DemoPaintCheck.h"
+#include "harness/ScreenCopy.h"
 
 #include <windows.h>
 

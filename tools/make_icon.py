@@ -14,9 +14,12 @@ import os
 import struct
 import sys
 
-# The panel's colours as (red, green, blue), the same as CGrelkGraph's brushes.
-FRAME = (200, 150, 100)  # light brown, COLORREF 0x006496C8
-PLOT = (70, 150, 230)    # mid blue, COLORREF 0x00E69646
+# The icon's own colours as (red, green, blue): a plot panel in light brown and mid blue, as
+# the panel looked when the icon was drawn. The icon is a picture of its own, built into
+# Grelk.exe from res/Grelk.ico: it does not follow the panel's colours by itself, and a new
+# colour here is a new picture (run this tool and commit the icon).
+FRAME = (200, 150, 100)
+PLOT = (70, 150, 230)
 CURVE = (0, 0, 0)
 
 SIZES = (48, 32, 16)

@@ -3,7 +3,7 @@
 // bottom - trunc((y - min) / (max - min) * height) of the plot area, the frame inset by 4.
 #pragma once
 
-#include "support/DialogLayout.h"
+#include "harness/DialogLayout.h"
 
 #include <windows.h>
 

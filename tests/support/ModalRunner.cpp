@@ -1,5 +1,7 @@
-// Timer- and hook-driven helpers for modal dialogs in tests.
+// The timer-driven runner of modal dialogs in tests.
 #include "support/ModalRunner.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -13,10 +15,6 @@ struct Run
 };
 
 thread_local Run* t_pRun = nullptr;
-thread_local HHOOK t_hAboutHook = nullptr;
-thread_local int t_aboutCount = 0;
-thread_local HWND t_aboutOwner = nullptr;
-thread_local RECT t_aboutRect = {};
 
 // Timer messages come only when no posted message waits, so whatever the body posted has been
 // handled by the next tick; only then is a dialog that is still open ended. No tick runs while
@@ -50,24 +48,6 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     (*pRun->pBody)(hDialog);
     pRun->timer = SetTimer(nullptr, 0, 20, OnTimer);
 }
-
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE)
-    {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        wchar_t caption[64] = {};
-        GetWindowTextW(hWnd, caption, 64);
-        if (lstrcmpW(caption, L"About Grelk") == 0)
-        {
-            ++t_aboutCount;
-            t_aboutOwner = GetWindow(hWnd, GW_OWNER);
-            GetWindowRect(hWnd, &t_aboutRect);
-            PostMessageW(GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 }
 
 INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body,
@@ -77,34 +57,21 @@ INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body,
     t_pRun = &run;
     run.timer = SetTimer(nullptr, 0, 20, OnTimer);
     const INT_PTR result = dialog.DoModal();
+    const DWORD error = GetLastError();
     KillTimer(nullptr, run.timer);
     t_pRun = nullptr;
+    // The body sets done as it starts: without it, the test's checks never ran.
+    if (!run.done)
+    {
+        if (result == -1)
+            ADD_FAILURE() << "DoModal could not run the dialog (it returned -1, last error "
+                          << error << "): the test's body did not run";
+        else if (result == kNeverShown)
+            ADD_FAILURE() << "the dialog did not show within " << showTimeoutMs
+                          << " ms: the test's body did not run";
+        else
+            ADD_FAILURE() << "the dialog ended with " << result
+                          << " before it showed: the test's body did not run";
+    }
     return result;
-}
-
-AboutBoxCloser::AboutBoxCloser()
-{
-    t_aboutCount = 0;
-    t_hAboutHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-}
-
-AboutBoxCloser::~AboutBoxCloser()
-{
-    UnhookWindowsHookEx(t_hAboutHook);
-    t_hAboutHook = nullptr;
-}
-
-int AboutBoxCloser::Count() const
-{
-    return t_aboutCount;
-}
-
-HWND AboutBoxCloser::LastOwner() const
-{
-    return t_aboutOwner;
-}
-
-RECT AboutBoxCloser::LastRect() const
-{
-    return t_aboutRect;
 }

@@ -10,27 +10,15 @@ class ModalRunner
 public:
     // Runs dialog.DoModal(). Once the dialog is up and has painted, calls body with its window
     // from a timer inside the modal loop; if the dialog is still open once what body posted has
-    // been handled, ends it with kLeftOpen. A dialog that is not shown within showTimeoutMs is
-    // ended with kNeverShown and body is not called. Returns what DoModal returned.
-    static INT_PTR Run(CDialog& dialog, const std::function<void(HWND)>& body,
-                       DWORD showTimeoutMs = kShowTimeoutMs);
+    // been handled, ends it with kLeftOpen. Returns what DoModal returned, for the caller to
+    // check: kLeftOpen unless the dialog was ended otherwise.
+    // A dialog whose body never runs fails the running test, with the reason: DoModal could not
+    // create it, it ended before it showed, or it did not show within showTimeoutMs (it is then
+    // ended with kNeverShown).
+    [[nodiscard]] static INT_PTR Run(CDialog& dialog, const std::function<void(HWND)>& body,
+                                     DWORD showTimeoutMs = kShowTimeoutMs);
 
     static constexpr int kLeftOpen = 0x4242;
     static constexpr int kNeverShown = 0x4243;
     static constexpr DWORD kShowTimeoutMs = 10000;
-};
-
-// While alive, answers every About box that opens on this thread by pressing its OK button,
-// and counts them.
-class AboutBoxCloser
-{
-public:
-    AboutBoxCloser();
-    ~AboutBoxCloser();
-    AboutBoxCloser(const AboutBoxCloser&) = delete;
-    AboutBoxCloser& operator=(const AboutBoxCloser&) = delete;
-
-    int Count() const;
-    HWND LastOwner() const; // the owner of the last About box
-    RECT LastRect() const;  // the last About box's window rectangle as it was shown
 };

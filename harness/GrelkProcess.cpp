@@ -1,0 +1,82 @@
+// Starting, finding and ending a program under test.
+#include "harness/GrelkProcess.h"
+
+#include "harness/DemoPaintCheck.h"
+#include "harness/WinePath.h"
+
+GrelkProcess::GrelkProcess(const wchar_t* exePath)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    std::wstring commandLine = L"\"" + WinePath(exePath) + L"\"";
+    m_started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &m_info) != FALSE;
+}
+
+GrelkProcess::~GrelkProcess()
+{
+    if (!m_started)
+        return;
+    if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
+        TerminateProcess(m_info.hProcess, 99);
+    CloseHandle(m_info.hThread);
+    CloseHandle(m_info.hProcess);
+}
+
+// The launch benchmark's check: every pixel of the four frames on screen as the program's first
+// paints draw them, the walks included, so no frame is blank or half drawn. The screen is read
+// because another process's window DC reads nothing under Wine.
+HWND GrelkProcess::WaitForPaintedDialog()
+{
+    DemoPaintCheck check;
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    for (; m_started && GetTickCount64() < deadline; Sleep(20))
+    {
+        const HWND hDialog = FindDialog();
+        if (hDialog != nullptr && check.Complete(hDialog))
+            return hDialog;
+    }
+    return nullptr;
+}
+
+DWORD GrelkProcess::WaitForExit()
+{
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(m_info.hProcess, 10000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(m_info.hProcess, &code);
+    return code;
+}
+
+std::vector<HWND> GrelkProcess::Dialogs(const wchar_t* caption) const
+{
+    std::vector<HWND> dialogs;
+    for (HWND h = FindWindowW(L"#32770", caption); h != nullptr;
+         h = FindWindowExW(nullptr, h, L"#32770", caption))
+    {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == m_info.dwProcessId)
+            dialogs.push_back(h);
+    }
+    return dialogs;
+}
+
+HWND GrelkProcess::FindDialog(const wchar_t* caption) const
+{
+    const std::vector<HWND> dialogs = Dialogs(caption);
+    return dialogs.empty() ? nullptr : dialogs.front();
+}
+
+HWND GrelkProcess::WaitForDialog(const wchar_t* caption, DWORD timeoutMs) const
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;; Sleep(50))
+    {
+        // Shown, not only found: a dialog that is still being made may lack its controls.
+        const HWND hDialog = FindDialog(caption);
+        if (hDialog != nullptr && IsWindowVisible(hDialog))
+            return hDialog;
+        if (GetTickCount64() >= deadline)
+            return nullptr;
+    }
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Checks a release zip made from the commit HEAD of the checkout ROOT: it holds Grelk.exe,
+README.txt naming the commit and the Debian packages' versions with no placeholder left, and
+LICENSE and THIRD-PARTY-NOTICES.txt as the checkout has them (with Windows line ends).
+
+    check_release_zip.py ZIP HEAD ROOT
+
+Prints every fault with FAILED, or one line that all is well; the exit status is 1 on a fault.
+"""
+import subprocess
+import sys
+import zipfile
+
+ENTRIES = ['Grelk.exe', 'README.txt', 'LICENSE', 'THIRD-PARTY-NOTICES.txt']
+PACKAGES = ('g++-mingw-w64-x86-64-posix', 'mingw-w64-x86-64-dev', 'binutils-mingw-w64-x86-64', 'zip')
+
+
+def faults(zip_path, head, root):
+    found = []
+    with zipfile.ZipFile(zip_path) as z:
+        names = z.namelist()
+        if names != ENTRIES:
+            found.append(f'the zip holds {names}')
+        text = {n: z.read(n).decode('utf-8') for n in names if n.endswith(('.txt', 'LICENSE'))}
+    readme = text.get('README.txt', '')
+    if head not in readme:
+        found.append(f'README.txt does not name the commit {head}')
+    if '@' in readme.replace('@localhost', ''):
+        found.append('README.txt keeps a placeholder')
+    for package in PACKAGES:
+        version = subprocess.check_output(['dpkg-query', '-W', '-f=${Version}', package], text=True)
+        if not any(line.split() == [package, version] for line in readme.splitlines()):
+            found.append(f'README.txt does not give {package} {version}')
+    for name in ('LICENSE', 'THIRD-PARTY-NOTICES.txt'):
+        with open(f'{root}/{name}', encoding='utf-8') as f:
+            if text.get(name, '').replace('\r\n', '\n') != f.read():
+                found.append(f"{name} in the zip is not the repository's")
+    return found
+
+
+def main(argv):
+    found = faults(*argv)
+    for fault in found:
+        print('FAILED:', fault)
+    if not found:
+        print('ok: the zip holds Grelk.exe, README.txt naming HEAD and the packages, LICENSE and '
+              'the notices')
+    return 1 if found else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

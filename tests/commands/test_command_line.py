@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""The commands read their arguments before they do anything: --help prints the usage on standard
+output and exits 0; an unknown argument or a bad value prints what is wrong and the usage on
+standard error and exits 2. Either way nothing is done: the build folder (GRELK_BUILD) and the
+temporary folder (TMPDIR) stay empty, and none of the programs that a command's work starts with
+(the package tools, cmake, ctest, git, Xvfb, python3) is run: stand-ins for them on PATH record
+any call. Arguments a command takes get past the check: there the first stand-in called ends the
+command."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+# What the commands run first once their arguments are read; none may run for --help or an error.
+STAND_INS = ('apt-get', 'dpkg', 'dpkg-query', 'sudo', 'cmake', 'ctest', 'ninja', 'git', 'Xvfb',
+             'python3', 'zip', 'flock')
+STAND_IN_STATUS = 97
+
+# command: the variables its usage names (each one the command or env.sh reads)
+# clang-format off
+ENVIRONMENT = {
+    'run':           ('DISPLAY', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
+                      'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    'test':          ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    'bench':         ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    'release':       ('GRELK_BUILD', 'GRELK_LOCK_SECONDS', 'SOURCE_DATE_EPOCH'),
+    'soak':          ('GRELK_STORM_SECONDS', 'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS', 'GRELK_BUILD',
+                      'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    'fuzz':          ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
+    'check_release': ('TMPDIR', 'SOURCE_DATE_EPOCH'),
+}
+
+# --help after arguments the command takes is still only --help
+HELP_AFTER = [
+    ('test',  ['-R', 'CDialog', '--help']),
+    ('soak',  ['--quick', '-h']),
+    ('fuzz',  ['10', '--help']),
+]
+
+# command, arguments, what the error says
+REFUSED = [
+    ('run',           ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('run',           ['now'],                        'unknown argument: now'),
+    ('test',          ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('test',          ['DrawDemoPlots'],              'unknown argument: DrawDemoPlots'),
+    ('test',          ['-R'],                         '-R needs a value'),
+    ('test',          ['-L', ''],                     '-L needs a value that is not empty'),
+    ('test',          ['-R', 'x', '-V'],              'unknown argument: -V'),
+    ('bench',         ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('bench',         ['quick'],                      'unknown argument: quick'),
+    ('release',       ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('release',       ['HEAD'],                       'unknown argument: HEAD'),
+    ('soak',          ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('soak',          ['--seconds'],                  '--seconds needs a value'),
+    ('soak',          ['--seconds', '0'],             "--seconds takes a whole number of 1 or more, not '0'"),
+    ('soak',          ['--events', '5e3'],            "--events takes a whole number of 1 or more, not '5e3'"),
+    ('soak',          ['--seeds', '1 soon'],          "--seeds takes whole numbers or \"time\""),
+    ('soak',          ['--seeds', ''],                "--seeds takes whole numbers or \"time\""),
+    ('fuzz',          ['--no-such-option'],           'unknown option: --no-such-option'),
+    ('fuzz',          ['0'],                          "SECONDS takes a whole number of 1 or more, not '0'"),
+    ('fuzz',          ['-5'],                         'unknown option: -5'),
+    ('fuzz',          ['ten'],                        "SECONDS takes a whole number of 1 or more, not 'ten'"),
+    ('fuzz',          ['1.5'],                        "SECONDS takes a whole number of 1 or more, not '1.5'"),
+    ('fuzz',          ['10', '20'],                   "one number of seconds at most, not '10' and '20'"),
+    ('check_release', ['--no-such-option'],           'unknown argument: --no-such-option'),
+]
+
+# command, arguments it takes: the check lets them through to the command's work
+ACCEPTED = [
+    ('test',  ['-R', 'CDialog|PlotPixels']),
+    ('test',  ['-R', 'x', '-E', 'y', '-L', 'z', '--', '-V', '--repeat', 'until-fail:2']),
+    ('bench', ['--quick']),
+    ('soak',  ['--seconds', '5', '--seeds', '1,time 7', '--events', '300', '--quick']),
+    ('fuzz',  []),
+    ('fuzz',  ['30']),
+]
+# clang-format on
+
+
+class CommandLine(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.build = os.path.join(self.work.name, 'build')
+        self.tmp = os.path.join(self.work.name, 'tmp')
+        bin_dir = os.path.join(self.work.name, 'bin')
+        self.calls = os.path.join(self.work.name, 'calls')
+        for folder in (self.build, self.tmp, bin_dir):
+            os.mkdir(folder)
+        for name in STAND_INS:
+            path = os.path.join(bin_dir, name)
+            with open(path, 'w') as f:
+                f.write('#!/bin/sh\necho "%s $*" >>%s\nexit %d\n' % (name, self.calls, STAND_IN_STATUS))
+            os.chmod(path, 0o755)
+        self.env = dict(os.environ, GRELK_BUILD=self.build, TMPDIR=self.tmp,
+                        PATH=bin_dir + os.pathsep + os.environ['PATH'])
+        for name in ('GRELK_LOCK_DEPTH', 'GRELK_WINEPREFIX', 'DISPLAY'):
+            self.env.pop(name, None)
+
+    def tearDown(self):
+        self.work.cleanup()
+
+    def run_command(self, command, arguments):
+        """Runs the command with an empty build and temporary folder and no calls recorded."""
+        for folder in (self.build, self.tmp):
+            shutil.rmtree(folder)
+            os.mkdir(folder)
+        if os.path.exists(self.calls):
+            os.remove(self.calls)
+        return subprocess.run(['bash', os.path.join(ROOT, 'scripts', command + '.sh')] + arguments,
+                              env=self.env, capture_output=True, text=True, timeout=60,
+                              stdin=subprocess.DEVNULL)
+
+    def called(self):
+        if not os.path.exists(self.calls):
+            return []
+        with open(self.calls) as f:
+            return f.read().splitlines()
+
+    def assert_nothing_done(self):
+        self.assertEqual(self.called(), [], 'programs run')
+        self.assertEqual(os.listdir(self.build), [], 'the build folder was touched')
+        self.assertEqual(os.listdir(self.tmp), [], 'the temporary folder was touched')
+
+    def assert_usage(self, text, command):
+        self.assertTrue(text.startswith('usage: scripts/%s.sh ' % command), text[:200])
+        self.assertIn('-h, --help', text)
+        environment = text.split('\nEnvironment:\n', 1)
+        self.assertEqual(len(environment), 2, 'no Environment section')
+        named = [line.split()[0] for line in environment[1].splitlines() if line.startswith('  ') and
+                 not line.startswith('   ')]
+        self.assertEqual(named, list(ENVIRONMENT[command]))
+
+    def test_help_prints_the_usage_and_does_nothing(self):
+        cases = [(command, [option]) for command in ENVIRONMENT for option in ('--help', '-h')]
+        for command, arguments in cases + HELP_AFTER:
+            with self.subTest(command=command, arguments=arguments):
+                result = self.run_command(command, arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assert_usage(result.stdout, command)
+                self.assertEqual(result.stderr, '')
+                self.assert_nothing_done()
+
+    def test_a_wrong_argument_exits_2_with_the_usage_on_stderr(self):
+        for command, arguments, error in REFUSED:
+            with self.subTest(command=command, arguments=arguments):
+                result = self.run_command(command, arguments)
+                self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                self.assertEqual(result.stdout, '')
+                first, _, usage = result.stderr.partition('\n\n')
+                self.assertTrue(first.startswith('%s.sh: %s' % (command, error)), first)
+                self.assert_usage(usage, command)
+                self.assert_nothing_done()
+
+    def test_arguments_a_command_takes_get_past_the_check(self):
+        for command, arguments in ACCEPTED:
+            with self.subTest(command=command, arguments=arguments):
+                result = self.run_command(command, arguments)
+                self.assertNotIn('usage:', result.stderr)
+                self.assertEqual(result.returncode, STAND_IN_STATUS, result.stderr[-2000:])
+                self.assertNotEqual(self.called(), [])
+
+
+if __name__ == '__main__':
+    unittest.main()
