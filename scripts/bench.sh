@@ -34,8 +34,7 @@ done
 
 source "$(dirname "$0")/env.sh"
 
-BENCH_PACKAGES=(python3-matplotlib gnuplot-nox libcairo2-dev pkg-config g++)
-need_packages "${WIN_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 out=$GRELK_BUILD/bench
 grelk_args=()

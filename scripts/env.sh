@@ -1,7 +1,10 @@
-# Shared setup for the run, test and bench commands: packages, build, Wine prefix, Xvfb.
-# Source it; it defines functions only. Every process it starts is recorded and stopped by PID.
+# Shared setup for the commands: packages, builds, the Wine prefix, a private Xvfb, and stopping
+# what a command started. Source it once the arguments are read; it defines variables and
+# functions only. The logic that shell should not hold (which processes serve a prefix, what a
+# prefix's registry holds) is in tools/grelkenv.py.
 
 GRELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$GRELK_ROOT/scripts/packages.sh"
 # Absolute, whatever the caller gave: Wine rejects a relative WINEPREFIX.
 GRELK_BUILD=$(realpath -m -- "${GRELK_BUILD:-$GRELK_ROOT/build}")
 WIN_BUILD=$GRELK_BUILD/win
@@ -13,13 +16,30 @@ export WINEPREFIX=${GRELK_WINEPREFIX:-$GRELK_BUILD/wineprefix}
 GRELK_WM_TEST_PREFIX=$GRELK_BUILD/wineprefix-wm-test
 export WINEDEBUG=${WINEDEBUG:--all,err+module}
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine finds a program by its Unix path only in a UTF-8 locale: without one, a checkout in a
+# folder named with a letter outside ASCII ("grelk ü") fails with c0000135. C.UTF-8 whatever the
+# caller's, so that Wine's own texts (the message boxes' buttons) are the ones the tests expect.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 # Python's byte-code caches would land in the source tree (bench/__pycache__).
 export PYTHONDONTWRITEBYTECODE=1
-GRELK_PIDS=()
 
 say() { printf '== %s\n' "$*" >&2; }
+
+# stage WHAT: says what the command does now; an interrupt names it.
+stage() {
+    GRELK_STAGE=$1
+    say "$1"
+}
+
+fail() {
+    say "$@"
+    exit 1
+}
+
+grelkenv() { step python3 "$GRELK_ROOT/tools/grelkenv.py" "$@"; }
 
 # Installs the Debian packages that are missing; a no-op once they are all there.
 need_packages() {
@@ -43,30 +63,238 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-WIN_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 xvfb fonts-wine cmake ninja-build googletest
-              imagemagick x11-apps icoutils xdotool python3 openbox wmctrl x11-utils
-              gnuplot-nox python3-numpy # the peers' series files read back by both readers
-              clang-format # the formatting check
-              procps # pgrep: finding the wineserver this command started
-              metacity icewm fluxbox zip git) # window managers for the window-manager test; the release test
-NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
+# --- Processes -------------------------------------------------------------------------------
+# Everything a command starts runs in a session of its own (spawn): a Ctrl+C at the terminal
+# reaches the command's shell alone, which then stops the rest in order (stop_started) and ends
+# with 130, instead of every process taking the signal half-way on its own (Wine's console
+# programs end with 0 on it, Xvfb goes away under xdotool). The kernel kills each one when the
+# shell that started it dies, so a kill -9 of the command leaves none of them behind either.
+# Wine's own processes are stopped with the prefix's wineserver (wineserver -k acts on the
+# prefix that WINEPREFIX names and no other).
+GRELK_STARTED=() # the process groups this command started and has not seen end
+
+# Whether the process PID, started by this shell, still runs (the shell's own job table).
+running() {
+    local pid
+    for pid in $(jobs -rp); do [ "$pid" = "$1" ] && return 0; done
+    return 1
+}
+
+# The command's own temporary folder, for logs and the like; stop_started removes it.
+make_tmp() {
+    [ -z "${GRELK_TMP:-}" ] || return 0
+    GRELK_TMP=$(mktemp -d "${TMPDIR:-/tmp}/grelk.XXXXXX")
+    GRELK_SETUP_LOG=$GRELK_TMP/setup.log
+    : >"$GRELK_SETUP_LOG"
+}
+
+# spawn CMD...: starts CMD in the background as described above, without this command's lock
+# descriptors (a process left behind must never keep a lock held); SPAWNED is its PID, which is
+# also its process group's.
+spawn() {
+    (
+        local fd
+        for fd in ${GRELK_BUILD_LOCK_FD:-} ${GRELK_PREFIX_LOCK_FD:-}; do eval "exec $fd>&-"; done
+        exec setsid setpriv --pdeathsig KILL -- "$@"
+    ) &
+    SPAWNED=$!
+    GRELK_STARTED+=("$SPAWNED")
+    # Its group exists once setsid has run; until then it could be neither stopped by group nor
+    # kept from a Ctrl+C.
+    until kill -0 -- "-$SPAWNED" 2>/dev/null; do
+        running "$SPAWNED" || break
+        sleep 0.01
+    done
+}
+
+# Forgets a process that has ended and been waited for.
+forget() {
+    local pid kept=()
+    for pid in "${GRELK_STARTED[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+    GRELK_STARTED=("${kept[@]}")
+}
+
+# step CMD...: runs CMD as spawn does and waits for it; returns its exit status. An interrupt
+# ends the wait at once, and the command then stops CMD with the rest.
+step() {
+    spawn "$@"
+    local pid=$SPAWNED status=0
+    wait "$pid" || status=$?
+    forget "$pid"
+    return "$status"
+}
+
+# logged WHAT CMD...: a step of the prefix's set-up, its output kept in the set-up log; if it
+# fails, says what failed, with its exit status, its output and the free space where the prefix
+# is (a full disk shows there, and often nowhere else), and returns 1.
+logged() {
+    local what=$1 status=0 from
+    shift
+    from=$(($(wc -c <"$GRELK_SETUP_LOG") + 1))
+    printf '$ %s\n' "$*" >>"$GRELK_SETUP_LOG"
+    step "$@" >>"$GRELK_SETUP_LOG" 2>&1 || status=$?
+    [ "$status" -eq 0 ] && return 0
+    say "$what failed (exit status $status); its output:"
+    setup_report "$from"
+    return 1
+}
+
+# setup_report FROM: the set-up log from byte FROM on (its last 40 lines), and the free space
+# where the prefix is.
+setup_report() {
+    tail -c "+$1" "$GRELK_SETUP_LOG" | tail -n 40 | sed 's/^/   /' >&2
+    say "the file system of $WINEPREFIX:"
+    df -h "$WINEPREFIX" 2>&1 | sed 's/^/   /' >&2
+}
+
+# Stops the process groups this command started, the last started first (a client before its X
+# server): TERM, then KILL for one still there after 5 s.
+stop_groups() {
+    local i pid
+    for ((i = ${#GRELK_STARTED[@]} - 1; i >= 0; i--)); do
+        pid=${GRELK_STARTED[i]}
+        running "$pid" && kill -TERM -- "-$pid" 2>/dev/null
+        for _ in $(seq 50); do
+            running "$pid" || break
+            sleep 0.1
+        done
+        running "$pid" && kill -KILL -- "-$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null || true
+    done
+    GRELK_STARTED=()
+}
+
+# The EXIT trap: stops what this command started, and nothing else. If it ran Wine, first every
+# process of its prefix's wineserver, then whatever else still serves its prefix (processes of a
+# wineserver that ended) while it still holds the prefix's lock; then its own processes. Runs
+# under set -e: nothing here may fail.
+stop_started() {
+    trap '' INT TERM HUP # a second Ctrl+C must not cut the stopping short
+    exec 2>/dev/null     # nor the shell's reports of the processes it stops reach the terminal
+    if [ -n "${GRELK_WINE_STARTED:-}" ]; then
+        "$WINESERVER" -k || true
+        grelkenv stop "$WINEPREFIX" >/dev/null || true
+        GRELK_WINE_STARTED=
+    fi
+    stop_groups || true
+    # The prefix's lock file names the last command that held it until that one ends cleanly.
+    if [ -n "${GRELK_PREFIX_LOCK_FD:-}" ]; then : >"$WINEPREFIX.lock" || true; fi
+    if [ -n "${GRELK_TMP:-}" ]; then rm -rf "$GRELK_TMP" || true; fi
+    GRELK_TMP=
+}
+
+# The interrupt traps: INT, TERM or HUP end the command with 130, 143 or 129 and a message
+# naming what it was doing, on the command's own standard error (the step it interrupts may have
+# its output elsewhere); the EXIT trap then stops everything it started.
+interrupted() {
+    trap '' INT TERM HUP
+    say "interrupted by $1${GRELK_STAGE:+ while $GRELK_STAGE}: stopping what this command started" \
+        2>&"$GRELK_STDERR"
+    exit "$2"
+}
+
+# Sets the traps; every command calls it before it starts anything.
+trap_signals() {
+    exec {GRELK_STDERR}>&2
+    trap stop_started EXIT
+    trap 'interrupted SIGINT 130' INT
+    trap 'interrupted SIGTERM 143' TERM
+    trap 'interrupted SIGHUP 129' HUP
+}
+
+# --- Locks -----------------------------------------------------------------------------------
+# One command at a time per build folder and per Wine prefix, with flock:
+# - every command holds its build folder's lock (taken by the first build_* call) until it ends,
+#   except the run command on a desktop, which lets it go once the build is done;
+# - every command that runs Wine holds its prefix's lock (taken by ensure_prefix);
+# - a second command waits for the first, says so, and gives up after GRELK_LOCK_SECONDS.
+# A command started beneath one that holds the build folder (the test command's tests start run
+# commands in the same checkout) uses that build as its ancestor made it, neither building nor
+# taking the lock, which the ancestor keeps until it ends; such commands run Wine in prefixes of
+# their own (GRELK_WINEPREFIX), which they lock.
+GRELK_LOCK_SECONDS=${GRELK_LOCK_SECONDS:-900}
+
+# take_lock VAR FILE WHAT: holds FILE's lock on a descriptor named in VAR, waiting if need be. The
+# file names the command holding it; GRELK_LOCK_LEFT is what it named before, which is empty
+# unless the last holder ended without stop_started.
+take_lock() {
+    local var=$1 file=$2 what=$3 fd holder
+    mkdir -p "$(dirname "$file")"
+    exec {fd}<>"$file"
+    if ! flock -n "$fd"; then
+        holder=$(head -n1 "$file" 2>/dev/null || true)
+        say "waiting for $what: another command holds it (${holder:-unknown}); waiting up to $GRELK_LOCK_SECONDS s"
+        if ! flock -w "$GRELK_LOCK_SECONDS" "$fd"; then
+            eval "exec $fd>&-"
+            say "gave up after $GRELK_LOCK_SECONDS s: $what is still in use (${holder:-unknown})."
+            say "Run the command again once that one has ended, or give it another build folder"
+            say "(GRELK_BUILD=...); GRELK_LOCK_SECONDS sets how long to wait."
+            return 1
+        fi
+        say "$what is free now"
+    fi
+    GRELK_LOCK_LEFT=$(head -n1 "$file" 2>/dev/null || true)
+    printf -v "$var" %s "$fd"
+    if ! printf 'pid %s, %s, since %s\n' "$$" "${0##*/}" "$(date '+%F %T')" 2>/dev/null >"$file"; then
+        say "cannot write to $file (is its disk full?):"
+        df -h "$file" 2>&1 | sed 's/^/   /' >&2
+        return 1
+    fi
+}
+
+# Whether a command that started this one holds the build folder.
+build_held_above() {
+    [ -z "${GRELK_BUILD_LOCK_FD:-}" ] && [ "${GRELK_BUILD_HELD:-}" = "$GRELK_BUILD" ]
+}
+
+hold_build_lock() {
+    [ -n "${GRELK_BUILD_LOCK_FD:-}" ] || build_held_above && return 0
+    take_lock GRELK_BUILD_LOCK_FD "$GRELK_BUILD/.lock" "the build folder $GRELK_BUILD"
+    export GRELK_BUILD_HELD=$GRELK_BUILD
+}
+
+release_build_lock() {
+    [ -n "${GRELK_BUILD_LOCK_FD:-}" ] || return 0
+    eval "exec $GRELK_BUILD_LOCK_FD>&-"
+    GRELK_BUILD_LOCK_FD=
+    unset GRELK_BUILD_HELD
+}
+
+hold_prefix_lock() {
+    [ "${GRELK_PREFIX_LOCKED:-}" = "$WINEPREFIX" ] && return 0
+    take_lock GRELK_PREFIX_LOCK_FD "$WINEPREFIX.lock" "the Wine prefix $WINEPREFIX"
+    GRELK_PREFIX_LOCKED=$WINEPREFIX
+    GRELK_PREFIX_LEFT=$GRELK_LOCK_LEFT
+}
+
+# --- Builds ----------------------------------------------------------------------------------
+
+# cmake_build FOLDER CMAKE-ARGUMENTS... -- BUILD-ARGUMENTS...: configures FOLDER once, then builds.
+cmake_build() {
+    local folder=$1 configure=()
+    shift
+    while [ "$1" != -- ]; do configure+=("$1"); shift; done
+    shift
+    hold_build_lock
+    if build_held_above; then
+        return 0 # built by the command that started this one
+    fi
+    if [ ! -f "$folder/build.ninja" ]; then
+        step cmake -B "$folder" -G Ninja "${configure[@]}" >/dev/null
+    fi
+    step cmake --build "$folder" "$@" >&2
+}
 
 build_win() {
-    hold_build_lock
-    if [ ! -f "$WIN_BUILD/build.ninja" ]; then
-        cmake -S "$GRELK_ROOT" -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-              -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" >/dev/null
-    fi
-    cmake --build "$WIN_BUILD" "$@" >&2
+    stage "building Grelk"
+    cmake_build "$WIN_BUILD" -S "$GRELK_ROOT" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" -- "$@"
 }
 
 build_native() {
-    hold_build_lock
-    if [ ! -f "$NATIVE_BUILD/build.ninja" ]; then
-        CC=clang CXX=clang++ cmake -S "$GRELK_ROOT/tests/native" -B "$NATIVE_BUILD" -G Ninja \
-              -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    fi
-    cmake --build "$NATIVE_BUILD" "$@" >&2
+    stage "building the plotting maths natively with sanitizers"
+    CC=clang CXX=clang++ cmake_build "$NATIVE_BUILD" -S "$GRELK_ROOT/tests/native" \
+        -DCMAKE_BUILD_TYPE=Debug -- "$@"
 }
 
 # A second Windows build for the unit tests, every file compiled with UndefinedBehaviorSanitizer
@@ -80,13 +308,10 @@ CHECKED_SUITES=(plot_math_tests graph_tests hostile_data_tests plot_pixels_tests
                 out_of_memory_tests app_tests)
 
 build_win_checked() {
-    hold_build_lock
-    if [ ! -f "$WIN_CHECKED_BUILD/build.ninja" ]; then
-        cmake -S "$GRELK_ROOT" -B "$WIN_CHECKED_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-              -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" \
-              -DCMAKE_CXX_FLAGS="$UBSAN_TRAP_FLAGS" >/dev/null
-    fi
-    cmake --build "$WIN_CHECKED_BUILD" --target "${CHECKED_SUITES[@]}" >&2
+    stage "building the unit tests with undefined-behaviour traps"
+    cmake_build "$WIN_CHECKED_BUILD" -S "$GRELK_ROOT" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$GRELK_ROOT/cmake/mingw-w64.cmake" \
+        -DCMAKE_CXX_FLAGS="$UBSAN_TRAP_FLAGS" -- --target "${CHECKED_SUITES[@]}"
 }
 
 # The ctest label expression that picks exactly the checked suites.
@@ -95,19 +320,19 @@ checked_suites_label() {
     printf '^(%s)$' "${CHECKED_SUITES[*]}"
 }
 
-# The native fuzz test (ctest label fuzz) in the background, in a process group of its own so
-# that stopping it also stops the fuzzer under ctest; its whole output goes to a log in the build
-# folder. finish_fuzz waits for it and prints its count of runs, or the end of the log.
+# The native fuzz test (ctest label fuzz) in the background; its whole output goes to a log in
+# the build folder. finish_fuzz waits for it and prints its count of runs, or the end of the log.
 start_fuzz() {
     GRELK_FUZZ_LOG=$NATIVE_BUILD/fuzz/last-run.log
-    setsid bash -c 'trap "trap - TERM; kill 0" TERM; ctest --test-dir "$1" -V -L fuzz & wait $!' \
-        _ "$NATIVE_BUILD" >"$GRELK_FUZZ_LOG" 2>&1 &
-    GRELK_FUZZ_PID=$!
-    remember_pid "$GRELK_FUZZ_PID"
+    spawn ctest --test-dir "$NATIVE_BUILD" -V -L fuzz >"$GRELK_FUZZ_LOG" 2>&1
+    GRELK_FUZZ_PID=$SPAWNED
 }
 
 finish_fuzz() {
-    if ! wait "$GRELK_FUZZ_PID"; then
+    local status=0
+    wait "$GRELK_FUZZ_PID" || status=$?
+    forget "$GRELK_FUZZ_PID"
+    if [ "$status" -ne 0 ]; then
         tail -n 80 "$GRELK_FUZZ_LOG" >&2
         say "the fuzzer failed; its whole output is in $GRELK_FUZZ_LOG"
         return 1
@@ -115,139 +340,30 @@ finish_fuzz() {
     grep -Eo 'Done [0-9]+ runs in [0-9]+ second.*' "$GRELK_FUZZ_LOG" | sed 's/^/   /' >&2 || true
 }
 
-# The start time of a process (in clock ticks since boot), which tells it from a later process
-# that got the same PID once it had ended; empty if there is no such process.
-process_start() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    stat=${stat##*) } # the fields after the command name, which may hold spaces
-    set -- $stat
-    echo "${20}"
-}
-
-# Records a process this command started, to be stopped by stop_started.
-remember_pid() {
-    GRELK_PIDS+=("$1:$(process_start "$1")")
-}
-
-# Whether PID:START still names the process that was started, not a later one with its PID.
-still_running() {
-    local pid=${1%%:*} start=${1#*:}
-    [ -n "$start" ] && [ "$(process_start "$pid")" = "$start" ]
-}
-
-stop_started() {
-    local entry
-    # Ends every process of this command's wineserver (and no other), then the recorded PIDs. Run
-    # as an EXIT trap under set -e: a kill of a process already gone must not end the cleanup early
-    # (leaving the rest running) nor turn a passing run's exit status into 1.
-    if [ -n "${GRELK_WINESERVER:-}" ] && still_running "$GRELK_WINESERVER" &&
-        [ "$(prefix_server_pid)" = "${GRELK_WINESERVER%%:*}" ]; then
-        "$WINESERVER" -k 2>/dev/null || true
-    fi
-    GRELK_WINESERVER=
-    for entry in "${GRELK_PIDS[@]}"; do
-        still_running "$entry" && { kill "${entry%%:*}" 2>/dev/null || true; }
-    done
-    for entry in "${GRELK_PIDS[@]}"; do
-        for _ in 1 2 3 4 5 6 7 8 9 10; do still_running "$entry" || break; sleep 0.2; done
-        # Only a process that is still the one started: its PID may belong to another by now.
-        still_running "$entry" && { kill -9 "${entry%%:*}" 2>/dev/null || true; }
-    done
-    GRELK_PIDS=()
-    [ -n "${GRELK_MARKER_DIR:-}" ] && rm -rf "$GRELK_MARKER_DIR"
-    GRELK_MARKER_DIR=
-}
-
-# Runs a command (with exec) without this command's lock descriptors, so that a process left
-# behind can never keep a lock held.
-without_locks() {
-    local fd
-    for fd in ${GRELK_BUILD_LOCK_FD:-} ${GRELK_PREFIX_LOCK_FD:-}; do eval "exec $fd>&-"; done
-    exec "$@"
-}
-
-# One command at a time per build folder and per Wine prefix, with flock:
-# - every command holds its build folder's lock (taken by the first build_* call) until it ends,
-#   except the run command on a desktop, which lets it go once the build is done;
-# - every command that runs Wine holds its prefix's lock (taken by ensure_prefix);
-# - a second command waits for the first, says so, and gives up after GRELK_LOCK_SECONDS.
-# Nested commands: the test command runs tests that start the run command in the same checkout.
-# A command holding a build lock exports GRELK_LOCK_DEPTH, and a command started beneath it takes
-# the build lock one level down (build/.lock.1, ...), so nested commands queue behind each other
-# but never wait for their ancestor; they run Wine in a prefix of their own (GRELK_WINEPREFIX),
-# since the ancestor's prefix and its wineserver stay in use until it ends.
-GRELK_LOCK_SECONDS=${GRELK_LOCK_SECONDS:-900}
-
-# take_lock VAR FILE WHAT: holds FILE's lock on a descriptor named in VAR, waiting if need be.
-take_lock() {
-    local var=$1 file=$2 what=$3 fd holder
-    mkdir -p "$(dirname "$file")"
-    exec {fd}<>"$file"
-    if ! flock -n "$fd"; then
-        holder=$(head -n1 "$file" 2>/dev/null || true)
-        say "waiting for $what: another command holds it (last taken by ${holder:-unknown}); waiting up to $GRELK_LOCK_SECONDS s"
-        if ! flock -w "$GRELK_LOCK_SECONDS" "$fd"; then
-            eval "exec $fd>&-"
-            say "gave up after $GRELK_LOCK_SECONDS s: $what is still in use (last taken by ${holder:-unknown})."
-            say "Run the command again once that one has ended, or give it another build folder"
-            say "(GRELK_BUILD=...); GRELK_LOCK_SECONDS sets how long to wait."
-            return 1
-        fi
-        say "$what is free now"
-    fi
-    printf 'pid %s, %s, since %s\n' "$$" "${0##*/}" "$(date '+%F %T')" >"$file"
-    printf -v "$var" %s "$fd"
-}
-
-hold_build_lock() {
-    [ -n "${GRELK_BUILD_LOCK_FD:-}" ] && return 0
-    local depth=${GRELK_LOCK_DEPTH:-0} file=$GRELK_BUILD/.lock what="the build folder $GRELK_BUILD"
-    if [ "$depth" -gt 0 ]; then
-        file+=.$depth
-        what+=" (for commands started by another command, level $depth)"
-    fi
-    take_lock GRELK_BUILD_LOCK_FD "$file" "$what"
-    export GRELK_LOCK_DEPTH=$((depth + 1))
-}
-
-release_build_lock() {
-    [ -n "${GRELK_BUILD_LOCK_FD:-}" ] || return 0
-    eval "exec $GRELK_BUILD_LOCK_FD>&-"
-    GRELK_BUILD_LOCK_FD=
-}
-
-hold_prefix_lock() {
-    [ "${GRELK_PREFIX_LOCKED:-}" = "$WINEPREFIX" ] && return 0
-    take_lock GRELK_PREFIX_LOCK_FD "$WINEPREFIX.lock" "the Wine prefix $WINEPREFIX"
-    GRELK_PREFIX_LOCKED=$WINEPREFIX
-}
+# --- The display -----------------------------------------------------------------------------
 
 # A private X server on a free display, sized so the dialog fits with room to spare, and kept as it
 # is when its last client leaves (-noreset: a reset would refuse clients for a moment). Fails with
 # a message and Xvfb's own output if it ends or names no display within 10 s.
 start_xvfb() {
-    local fdfile log pid display
-    fdfile=$(mktemp); log=$(mktemp)
-    (without_locks Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset) 3>"$fdfile" >"$log" 2>&1 &
-    pid=$!
-    remember_pid "$pid"
-    GRELK_XVFB_PID=$pid
-    local deadline=$((SECONDS + 10))
-    while [ ! -s "$fdfile" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+    make_tmp
+    local fdfile=$GRELK_TMP/xvfb-display log=$GRELK_TMP/xvfb.log display=
+    stage "starting a private Xvfb"
+    spawn Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1
+    GRELK_XVFB_PID=$SPAWNED
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        running "$GRELK_XVFB_PID" || break
         sleep 0.1
     done
     display=$(head -n1 "$fdfile")
-    rm -f "$fdfile"
-    if [ -z "$display" ] || ! kill -0 "$pid" 2>/dev/null; then
+    if [ -z "$display" ] || ! running "$GRELK_XVFB_PID"; then
         local reason=ended
-        kill -0 "$pid" 2>/dev/null && reason="named no display within 10 s"
+        running "$GRELK_XVFB_PID" && reason="named no display within 10 s"
         say "Xvfb did not start: it $reason; its output:"
         sed 's/^/   /' "$log" >&2
-        rm -f "$log"
         return 1
     fi
-    rm -f "$log"
     export DISPLAY=:$display
     say "Xvfb on $DISPLAY"
 }
@@ -257,15 +373,35 @@ start_xvfb() {
 # only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
 # the Xvfb that serves it (X's lock file, /tmp/.X<n>-lock, must name the same PID).
 mark_test_display() {
-    local dir
-    dir=$(mktemp -d)
-    printf '%s %s\n' "$DISPLAY" "$GRELK_XVFB_PID" >"$dir/display"
-    export GRELK_TEST_DISPLAY=$DISPLAY GRELK_TEST_DISPLAY_MARKER=$dir/display
-    GRELK_MARKER_DIR=$dir
+    printf '%s %s\n' "$DISPLAY" "$GRELK_XVFB_PID" >"$GRELK_TMP/display"
+    export GRELK_TEST_DISPLAY=$DISPLAY GRELK_TEST_DISPLAY_MARKER=$GRELK_TMP/display
 }
 
-# The tests' window settings (see ensure_prefix); use_desktop_prefix picks the run command's.
+# --- The Wine prefix -------------------------------------------------------------------------
+# The prefix's settings, each a list so that one more is one more line. ensure_prefix writes them
+# and checks them against what the prefix's registry and fonts hold (tools/grelkenv.py check).
+
+# Registry values, as KEY|NAME|TYPE|DATA (REG_SZ or REG_DWORD).
+GRELK_PREFIX_VALUES=(
+    # A crash debugger that cannot start: a process that crashes, or stops at a sanitizer trap,
+    # would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
+    # with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
+    'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug|Debugger|REG_SZ|grelk-no-debugger'
+)
+# Wine's window settings, NAME=VALUE in the X11 Driver key, which holds these and nothing else.
+# The tests' prefix: Managed=N removes a ~2 s stall on every hide or destroy of a window without a
+# window manager. use_desktop_prefix picks the run command's on a desktop.
+GRELK_X11_DRIVER_KEY='HKCU\Software\Wine\X11 Driver'
 GRELK_X11_DRIVER=(Managed=N)
+# Fonts copied from fonts-wine into the prefix, which Wine finds only there. Tahoma, which
+# "MS Shell Dlg" maps to: without it dialogs are laid out with another face and come out larger
+# than on Windows. Marlett, which draws the caption's buttons and the system menu's glyphs:
+# without it Wine draws them as letters ("r" for the close button) in whatever font the host offers.
+GRELK_PREFIX_FONTS=(tahoma.ttf tahomabd.ttf marlett.ttf)
+# What wineboot writes that Grelk's layout rests on: a prefix without it is made anew.
+GRELK_PREFIX_BASE=(
+    'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes|MS Shell Dlg|REG_SZ|Tahoma'
+)
 
 # The run command's prefix on a real desktop, beside the tests' one: there the window manager
 # manages Grelk's window (listed, raised, moved, Grelk's icon), and Decorated=N keeps the frame
@@ -279,140 +415,137 @@ use_desktop_prefix() {
     GRELK_X11_DRIVER=(Decorated=N UseTakeFocus=N)
 }
 
-# The PID of the wineserver that serves WINEPREFIX, if one runs: a wineserver works in a folder
-# named after its prefix's device and inode (server-<dev>-<inode>, both in hex), and serves once
-# it holds the lock there (/proc/locks); a second one started for the prefix enters the folder
-# too, but ends without the lock.
-prefix_server_pid() {
-    local id pid
-    id=$(stat -c '%D %i' "$WINEPREFIX" 2>/dev/null) || return 0
-    id=$(printf 'server-%s-%x' "${id% *}" "${id#* }")
-    for pid in $(pgrep '^wineserver' || true); do
-        case $(readlink "/proc/$pid/cwd" 2>/dev/null) in */"$id") ;; *) continue ;; esac
-        if awk -v pid="$pid" '$2 == "POSIX" && $5 == pid { found = 1 } END { exit !found }' /proc/locks; then
-            echo "$pid"
-            return 0
-        fi
+# What the prefix lacks of its settings, one line each; the status is grelkenv.py check's: 0
+# nothing, 1 some of the settings above, 2 what wineboot made.
+check_prefix() {
+    local args=(--only "$GRELK_X11_DRIVER_KEY") item
+    for item in "${GRELK_PREFIX_BASE[@]}"; do args+=(--base "$item"); done
+    for item in "${GRELK_PREFIX_VALUES[@]}"; do args+=(--value "$item"); done
+    for item in "${GRELK_X11_DRIVER[@]}"; do
+        args+=(--value "$GRELK_X11_DRIVER_KEY|${item%%=*}|REG_SZ|${item#*=}")
     done
+    for item in "${GRELK_PREFIX_FONTS[@]}"; do args+=(--font "/usr/share/wine/fonts/$item"); done
+    grelkenv check "$WINEPREFIX" "${args[@]}"
 }
 
-# A wineserver that this command did not start may serve the prefix: one lingers a few seconds
-# after its last process ends, and one may have been started outside the project's commands.
-# Waits up to 10 s for it to end; then fails, naming it, since stopping it is not ours to do.
-wait_for_other_server() {
-    local pid
-    for _ in $(seq 100); do
-        pid=$(prefix_server_pid)
-        [ -z "$pid" ] && return 0
-        sleep 0.1
+# Wine processes may serve the prefix while no command holds its lock: those of a command that
+# was killed before it could stop them (the lock file still names it), which this command names
+# and stops; or ones started outside the project's commands, which it waits for up to 10 s and
+# then gives up on, naming them, since stopping them is not its to do.
+clear_prefix() {
+    local left
+    left=$(grelkenv processes "$WINEPREFIX")
+    [ -n "$left" ] || return 0
+    if [ -n "$GRELK_PREFIX_LEFT" ]; then
+        say "left running in $WINEPREFIX by a command that did not end ($GRELK_PREFIX_LEFT):"
+        say "$(echo $left); stopping them"
+        grelkenv stop "$WINEPREFIX" >/dev/null
+        return 0
+    fi
+    say "Wine processes that no command of this project started serve $WINEPREFIX: $(echo $left);"
+    say "waiting up to 10 s for them to end"
+    for _ in $(seq 10); do
+        sleep 1
+        left=$(grelkenv processes "$WINEPREFIX")
+        [ -n "$left" ] || return 0
     done
-    say "a wineserver that this command did not start (pid $pid) serves $WINEPREFIX;"
-    say "let it end (WINEPREFIX=$WINEPREFIX $WINESERVER -k stops it), then run again"
+    say "they still run: let them end (WINEPREFIX=$WINEPREFIX $WINESERVER -k stops them all),"
+    say "then run again"
     return 1
 }
 
-# The fonts the prefix holds (see ensure_prefix), from fonts-wine. With the host's fonts hidden
-# from Wine, Grelk, its caption, its menus, the About box and message boxes draw with these alone
-# (tests/commands/host_fonts_test.sh).
-GRELK_PREFIX_FONTS=(tahoma.ttf tahomabd.ttf marlett.ttf)
-
-# The prefix's settings as its marker records them, one a line.
-prefix_settings() {
-    local setting
-    for setting in "${GRELK_X11_DRIVER[@]}"; do echo "X11 Driver: $setting"; done
-    echo "AeDebug Debugger: grelk-no-debugger"
-    echo "fonts: ${GRELK_PREFIX_FONTS[*]}"
-}
-
-# The project's own prefix, created once, its settings applied again when they change (the marker,
-# .grelk-ready, records them):
-# - Managed=N (the tests' GRELK_X11_DRIVER) removes a ~2 s stall on every hide or destroy of a
-#   window without a window manager;
-# - a crash debugger that cannot start: a process that crashes, or stops at a sanitizer trap,
-#   would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
-#   with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29);
-# - Tahoma, which "MS Shell Dlg" maps to and which Wine finds only in the prefix: without it
-#   dialogs are laid out with another face and come out larger than on Windows;
-# - Marlett, which draws the caption's buttons and the system menu's glyphs: without it Wine draws
-#   them as letters ("r" for the close button) in whatever font the host offers.
+# The project's own prefix, made once, checked every time against what its registry and fonts
+# hold: the settings above written again if any is missing or differs, the prefix made anew if
+# what wineboot wrote is damaged or its making never ended (.grelk-ready is written last).
 ensure_prefix() {
     hold_prefix_lock
-    wait_for_other_server
-    local marker=$WINEPREFIX/.grelk-ready settings old= line name
-    settings=$(prefix_settings)
-    if [ -f "$marker" ]; then
-        old=$(cat "$marker")
-        [ "$old" = "$settings" ] && return 0
-        say "the Wine prefix's settings changed: applying them to $WINEPREFIX"
+    clear_prefix
+    make_tmp
+    GRELK_WINE_STARTED=1 # from here on, stop_started ends every process of the prefix
+    local ready=$WINEPREFIX/.grelk-ready making=$WINEPREFIX/.grelk-making faults status=0
+    if [ -f "$ready" ]; then
+        faults=$(check_prefix) || status=$?
+        [ "$status" -eq 0 ] && return 0
+        if [ "$status" -eq 2 ]; then
+            say "the Wine prefix $WINEPREFIX is damaged, and is made anew:"
+        else
+            say "the Wine prefix $WINEPREFIX lacks some of its settings, which are written again:"
+        fi
+        sed 's/^/   /' <<<"$faults" >&2
+    elif [ -e "$WINEPREFIX" ] && [ ! -e "$making" ] && [ -n "$(ls -A "$WINEPREFIX")" ]; then
+        say "$WINEPREFIX holds files, but no command of this project made a Wine prefix there:"
+        say "move it away, or name another folder in GRELK_WINEPREFIX"
+        return 1
     else
-        say "creating the Wine prefix (about 20 s, once)"
-        mkdir -p "$WINEPREFIX"
-        "$WINE64" wineboot -u >/dev/null 2>&1
-        "$WINESERVER" -w
+        status=2
     fi
-    # A window setting the marker records but the settings no longer name goes.
-    while IFS= read -r line; do
-        case $line in "X11 Driver: "*) ;; *) continue ;; esac
-        name=${line#X11 Driver: }
-        name=${name%%=*}
-        grep -q "^X11 Driver: $name=" <<<"$settings" ||
-            "$WINE64" reg delete 'HKCU\Software\Wine\X11 Driver' /v "$name" /f >/dev/null 2>&1 || true
-    done <<<"$old"
-    for line in "${GRELK_X11_DRIVER[@]}"; do
-        "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v "${line%%=*}" /t REG_SZ /d "${line#*=}" \
-            /f >/dev/null 2>&1
+    if [ "$status" -eq 2 ]; then
+        stage "making the Wine prefix $WINEPREFIX (about 20 s, once)"
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        : >"$making"
+        logged "making the Wine prefix (wineboot)" "$WINE64" wineboot -u
+        logged "making the Wine prefix (waiting for its wineserver to save it)" "$WINESERVER" -w
+    fi
+    stage "writing the Wine prefix's settings"
+    # A wineserver of the set-up's own, so that what it says (a registry it cannot save when it
+    # ends) goes to the set-up log; it ends 2 s after the last step, saving the registry.
+    logged "starting a wineserver for the set-up" "$WINESERVER" -p2
+    step "$WINE64" reg delete "$GRELK_X11_DRIVER_KEY" /f >/dev/null 2>&1 || true # absent at first
+    local item key name type data
+    for item in "${GRELK_X11_DRIVER[@]}"; do
+        logged "writing $GRELK_X11_DRIVER_KEY\\${item%%=*}" \
+            "$WINE64" reg add "$GRELK_X11_DRIVER_KEY" /v "${item%%=*}" /t REG_SZ /d "${item#*=}" /f
     done
-    "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
-        /t REG_SZ /d grelk-no-debugger /f >/dev/null 2>&1
-    "$WINESERVER" -w
-    # A font the marker records but the list no longer names goes too.
-    local font
-    for font in $(sed -n 's/^fonts: //p' <<<"$old"); do
-        [[ " ${GRELK_PREFIX_FONTS[*]} " == *" $font "* ]] || rm -f "$WINEPREFIX/drive_c/windows/Fonts/$font"
+    for item in "${GRELK_PREFIX_VALUES[@]}"; do
+        IFS='|' read -r key name type data <<<"$item"
+        logged "writing $key\\$name" "$WINE64" reg add "$key" /v "$name" /t "$type" /d "$data" /f
     done
-    for font in "${GRELK_PREFIX_FONTS[@]}"; do
-        cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    logged "saving the prefix's registry (its wineserver ending)" "$WINESERVER" -w
+    for item in "${GRELK_PREFIX_FONTS[@]}"; do
+        cmp -s "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/$item" ||
+            logged "copying $item into the prefix" cp "/usr/share/wine/fonts/$item" "$WINEPREFIX/drive_c/windows/Fonts/"
     done
-    printf '%s\n' "$settings" >"$marker"
+    status=0
+    faults=$(check_prefix) || status=$?
+    if [ "$status" -ne 0 ]; then
+        say "the Wine prefix $WINEPREFIX still lacks its settings after they were written:"
+        sed 's/^/   /' <<<"$faults" >&2
+        say "what the set-up printed:"
+        setup_report 1
+        return 1
+    fi
+    [ -f "$ready" ] || printf 'made by %s, %s\n' "${0##*/}" "$(date '+%F %T')" >"$ready"
+    rm -f "$making"
 }
 
-# A persistent wineserver in the foreground so that its PID is ours to stop, checked to serve the
-# prefix; then one quiet GUI process held open, so that Wine's desktop process neither inherits
-# the caller's output nor exits and restarts between tests (each restart costs a test about 1.2 s).
+# The prefix's wineserver, persistent, so that it does not end and start again between tests;
+# then one quiet GUI process held open, so that Wine's desktop process neither inherits the
+# caller's output nor exits and restarts between tests (each restart costs a test about 1.2 s).
 start_wine() {
     ensure_prefix
-    local log pid
-    log=$(mktemp)
-    (without_locks "$WINESERVER" -f -p) >"$log" 2>&1 &
-    pid=$!
-    remember_pid "$pid"
-    for _ in $(seq 100); do
-        [ "$(prefix_server_pid)" = "$pid" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ "$(prefix_server_pid)" != "$pid" ]; then
-        say "the wineserver did not start for $WINEPREFIX (it $(kill -0 "$pid" 2>/dev/null &&
-            echo "did not serve the prefix within 10 s" || echo ended)); its output:"
-        sed 's/^/   /' "$log" >&2
-        rm -f "$log"
-        return 1
-    fi
-    rm -f "$log"
-    GRELK_WINESERVER=${GRELK_PIDS[-1]}
+    stage "starting Wine"
+    # It returns once the server is up, and fails if another one serves the prefix.
+    logged "starting the wineserver for $WINEPREFIX" "$WINESERVER" -p
     # The tests start only once Wine's desktop process is up, not after a fixed pause: on a new
     # prefix, a suite started while it was still coming up once ended with status 1 and no output.
-    local ready
-    ready=$(mktemp -u "${TMPDIR:-/tmp}/grelk-desktop-up.XXXXXX")
-    (without_locks "$WINE64" "$WIN_BUILD/tools/wine_warmup.exe" "Z:${ready//\//\\}") >/dev/null 2>&1 &
-    remember_pid "$!"
+    local ready=$GRELK_TMP/desktop-up log=$GRELK_TMP/warmup.log warmup
+    spawn "$WINE64" "$WIN_BUILD/tools/wine_warmup.exe" "Z:${ready//\//\\}" >"$log" 2>&1
+    warmup=$SPAWNED
     for _ in $(seq 300); do
-        [ -e "$ready" ] && break
+        [ -e "$ready" ] && return 0
+        running "$warmup" || break
         sleep 0.1
     done
-    if [ ! -e "$ready" ]; then
-        say "Wine's desktop process did not come up within 30 s for $WINEPREFIX"
-        return 1
+    if running "$warmup"; then
+        say "Wine's desktop process did not come up within 30 s for $WINEPREFIX; the warm-up's output:"
+    else
+        local status=0
+        wait "$warmup" || status=$?
+        forget "$warmup"
+        say "Wine's desktop process did not come up for $WINEPREFIX: the warm-up ended with exit"
+        say "status $status; its output:"
     fi
-    rm -f "$ready"
+    sed 's/^/   /' "$log" >&2
+    return 1
 }

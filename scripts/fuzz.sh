@@ -33,9 +33,10 @@ done
 seconds=${seconds:-600}
 
 source "$(dirname "$0")/env.sh"
+trap_signals
 need_packages "${NATIVE_PACKAGES[@]}"
 build_native --target plot_math_fuzzer
 fuzz_dir=$NATIVE_BUILD/fuzz
-say "fuzzing the plotting maths for $seconds s"
-"$fuzz_dir/plot_math_fuzzer" -max_total_time="$seconds" -max_len=640 -print_final_stats=1 \
+stage "fuzzing the plotting maths for $seconds s"
+step "$fuzz_dir/plot_math_fuzzer" -max_total_time="$seconds" -max_len=640 -print_final_stats=1 \
     -artifact_prefix="$fuzz_dir/crashes/" "$fuzz_dir/corpus" "$GRELK_ROOT/tests/fuzz/seeds"

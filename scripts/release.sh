@@ -32,7 +32,7 @@ done
 source "$(dirname "$0")/env.sh"
 
 # unzip: scripts/check_release.sh, which runs this first, unpacks the two zips it compares.
-need_packages g++-mingw-w64-x86-64-posix cmake ninja-build googletest icoutils python3 zip unzip git
+need_packages "${BUILD_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 
 # The commit the zip names, in a tree that holds no change to it.
 if ! commit=$(git -C "$GRELK_ROOT" rev-parse --verify HEAD 2>/dev/null); then
@@ -78,11 +78,9 @@ python3 "$checkout/tests/host/check_resources.py" "$exe" >&2
 python3 "$checkout/tests/host/check_release_exe.py" "$exe" "$GRELK_ROOT" "$checkout" "$build" >&2
 windows=$(python3 "$checkout/tests/host/check_release_exe.py" --windows-version "$exe")
 
-# The packages whose files make the bytes: compiler and C++ runtime, the MinGW-w64 runtime and
-# headers, the linker and windres, and zip.
+# The packages whose files make the bytes (RELEASE_TOOLCHAIN in scripts/packages.sh).
 packages=()
-for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-    binutils-mingw-w64-x86-64 zip; do
+for package in "${RELEASE_TOOLCHAIN[@]}"; do
     package_version=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || true)
     [ -n "$package_version" ] || { say "cannot tell the version of the package $package"; exit 1; }
     packages+=(--package "$package" "$package_version")

@@ -3,8 +3,10 @@
 # With DISPLAY set to a display that answers, the dialog appears there and stays until you close
 # it. Without one, it runs on a private Xvfb, saves a screenshot of the dialog's complete first
 # paint (build/grelk.png, or GRELK_SCREENSHOT), prints its path and presses OK.
-# Fails with a message and a non-zero exit code whenever Grelk could not show its dialog or ended
-# with a non-zero exit code.
+# Fails with a message and a non-zero exit code whenever Grelk could not show its dialog, showed it
+# laid out otherwise than the program's layout gives it, or ended with a non-zero exit code.
+# Ctrl+C (or TERM, or HUP) at any step ends it with 130 (143, 129) and a message, having stopped
+# everything it started.
 set -euo pipefail
 source "$(dirname "$0")/arguments.sh"
 
@@ -29,20 +31,35 @@ while [ $# -gt 0 ]; do
 done
 
 source "$(dirname "$0")/env.sh"
+source "$(dirname "$0")/env.sh"
+trap_signals
 
-need_packages "${WIN_PACKAGES[@]}"
+need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}"
 build_win --target Grelk grelkctl wine_warmup
-trap stop_started EXIT
+
+grelkctl() { step "$WINE64" "$WIN_BUILD/tools/grelkctl.exe" "$@"; }
+
+start_grelk() {
+    stage "starting Grelk"
+    spawn "$WINE64" "$WIN_BUILD/Grelk.exe"
+    grelk=$SPAWNED
+}
 
 # Grelk's exit code, with a message if it is not 0.
 grelk_status() {
     local status=0
-    wait "$1" || status=$?
+    wait "$grelk" || status=$?
+    forget "$grelk"
     [ "$status" -eq 0 ] || say "Grelk.exe ended with exit code $status"
     return "$status"
 }
 
-if [ -n "${DISPLAY:-}" ] && ! timeout 10 xdpyinfo >/dev/null 2>&1; then
+# The dialog's size as DialogLayout.h gives it: a prefix that lost its dialog font shows it smaller.
+check_layout() {
+    grelkctl check-size || fail "Grelk's dialog is not the size that the program's layout gives it"
+}
+
+if [ -n "${DISPLAY:-}" ] && ! step timeout 10 xdpyinfo >/dev/null 2>&1; then
     say "the display $DISPLAY does not answer: running Grelk on a private Xvfb instead"
     unset DISPLAY
 fi
@@ -51,45 +68,43 @@ if [ -n "${DISPLAY:-}" ]; then
     # The build is done: other commands may use the build folder while Grelk stays open.
     release_build_lock
     use_desktop_prefix
-    # Ctrl+C or a closed terminal ends the script at once; the EXIT trap then stops the prefix.
-    trap 'exit 130' INT
-    trap 'exit 143' TERM HUP
     start_wine
-    (without_locks "$WINE64" "$WIN_BUILD/Grelk.exe") &
-    grelk=$!
-    remember_pid "$grelk"
+    start_grelk
+    check_layout
     # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
-    if "$WINE64" "$WIN_BUILD/tools/grelkctl.exe" activate; then
+    stage "activating Grelk's dialog"
+    if grelkctl activate; then
         say "Grelk is open on $DISPLAY; closing its window ends this command"
     fi
-    grelk_status "$grelk"
+    stage "showing Grelk until it is closed"
+    grelk_status
     exit 0
 fi
 
 start_xvfb
 start_wine
 shot=$(realpath -m -- "${GRELK_SCREENSHOT:-$GRELK_BUILD/grelk.png}")
-(without_locks "$WINE64" "$WIN_BUILD/Grelk.exe") &
-grelk=$!
-remember_pid "$grelk"
+start_grelk
 # The screen must show every pixel of the first paint before the screenshot.
-if ! "$WINE64" "$WIN_BUILD/tools/grelkctl.exe" wait-painted; then
-    kill -0 "$grelk" 2>/dev/null || grelk_status "$grelk" || true
-    say "Grelk did not show its dialog"
-    exit 1
+stage "waiting for Grelk's first paint"
+if ! grelkctl wait-painted; then
+    running "$grelk" || grelk_status || true
+    fail "Grelk did not show its dialog"
 fi
-"$WINE64" "$WIN_BUILD/tools/grelkctl.exe" activate
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1)
-if [ -z "$window" ]; then
-    say "Grelk's window is not on the X display $DISPLAY"
-    exit 1
-fi
-import -window "$window" "$shot"
-"$WINE64" "$WIN_BUILD/tools/grelkctl.exe" click 1 # IDOK
-for _ in $(seq 200); do kill -0 "$grelk" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$grelk" 2>/dev/null; then
-    say "Grelk did not end within 20 s of OK"
-    exit 1
-fi
-grelk_status "$grelk"
+check_layout
+# Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
+stage "activating Grelk's dialog"
+grelkctl activate || fail "Grelk's caption did not turn active"
+stage "taking the screenshot"
+window=$(step timeout 10 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1) || true
+[ -n "$window" ] || fail "Grelk's window is not on the X display $DISPLAY"
+step import -window "$window" "$shot"
+stage "closing Grelk"
+grelkctl click 1 # IDOK
+for _ in $(seq 200); do
+    running "$grelk" || break
+    sleep 0.1
+done
+running "$grelk" && fail "Grelk did not end within 20 s of OK"
+grelk_status
 echo "$shot"

@@ -51,9 +51,9 @@ if [ -z "$quick" ]; then
     export GRELK_STORM_EVENTS=${GRELK_STORM_EVENTS:-1000000000}
 fi
 
-need_packages "${WIN_PACKAGES[@]}"
+trap_signals
+need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}"
 build_win --target soak_tests wine_warmup
-trap stop_started EXIT
 start_xvfb
 start_wine
 
@@ -62,10 +62,10 @@ mkdir -p "$out"
 : >"$out/soak.log"
 status=0
 for part in 'Soak/LongRun.*' 'EventStorm.*'; do
-    say "$part"
+    stage "$part"
     start=$(date +%s)
     rc=0
-    "$WINE64" "$WIN_BUILD/tests/dialogs/soak_tests.exe" --gtest_filter="$part" >"$out/run.log" 2>&1 || rc=$?
+    step "$WINE64" "$WIN_BUILD/tests/dialogs/soak_tests.exe" --gtest_filter="$part" >"$out/run.log" 2>&1 || rc=$?
     # Each part's figures and failures with their replay lines; everything goes to the log.
     grep -E '^(soak|storm): |^\[  FAILED  \] [^0-9]|events; replay: ' "$out/run.log" |
         grep -v 'started (replay' | awk '!seen[$0]++' || true

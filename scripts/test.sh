@@ -51,21 +51,20 @@ set -- "${ctest_arguments[@]}" # the body hands "$@" to ctest
 
 source "$(dirname "$0")/env.sh"
 
-need_packages "${WIN_PACKAGES[@]}" "${NATIVE_PACKAGES[@]}"
-trap stop_started EXIT
+trap_signals
+need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" \
+    "${TEST_PACKAGES[@]}" "${NATIVE_PACKAGES[@]}"
 
 passed=0
 failed=0
 
 # Runs ctest to the end and adds its counts to the totals. A run that fails without a failing
-# test in its summary (ctest itself could not run, or a suite could not list its tests) counts
-# as one failure, so that it cannot pass unseen.
+# test in its summary (ctest itself could not run, a suite could not list its tests, or no test
+# was found where one must be) counts as one failure, so that it cannot pass unseen.
 run_ctest() {
-    local log status=0 counts
-    log=$(mktemp)
-    ctest "$@" 2>&1 | tee "$log" || status=$?
+    local log=$GRELK_TMP/ctest.log status=0 counts
+    step ctest --output-log "$log" "$@" || status=$?
     counts=$(sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+)$/\1 \2/p' "$log" | tail -n1)
-    rm -f "$log"
     local run_failed=${counts% *} run_total=${counts#* }
     [ -n "$counts" ] || run_failed=0 run_total=0
     if [ "$status" -ne 0 ] && [ "$run_failed" -eq 0 ]; then
@@ -76,24 +75,28 @@ run_ctest() {
     failed=$((failed + run_failed))
 }
 
-say "native build with sanitizers"
+make_tmp
 build_native
+stage "the native tests"
 run_ctest --test-dir "$NATIVE_BUILD" --output-on-failure -j2 -LE fuzz
-say "fuzzing the plotting maths in the background"
+stage "fuzzing the plotting maths in the background"
 start_fuzz
 
-say "Windows build"
 build_win
 build_win_checked
 start_xvfb
 mark_test_display
 start_wine
-say "tests under Wine"
+stage "the tests under Wine"
 run_ctest --test-dir "$WIN_BUILD" --output-on-failure --no-tests=error "$@"
-say "unit tests under Wine, built with undefined-behaviour traps"
-# Every suite here is in the run above too: a filter that matches none of them is no fault.
-run_ctest --test-dir "$WIN_CHECKED_BUILD" --output-on-failure -L "$(checked_suites_label)" "$@"
-say "fuzzing"
+stage "the unit tests under Wine, built with undefined-behaviour traps"
+# Every suite here is in the run above too: a filter that matches none of them is no fault. With
+# no filter a run that finds no test fails: the suites' labels (grelk_test) no longer match the
+# label expression, and it would pass having run nothing.
+checked=(--test-dir "$WIN_CHECKED_BUILD" --output-on-failure -L "$(checked_suites_label)")
+[ $# -gt 0 ] || checked+=(--no-tests=error)
+run_ctest "${checked[@]}" "$@"
+stage "waiting for the fuzzer"
 if finish_fuzz; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 echo "tests: $passed passed, $failed failed"

@@ -6,9 +6,12 @@
 //   grelkctl activate             has Wine announce the dialog's activation anew, once it is the
 //                                 foreground window, and returns once the screen shows its caption
 //                                 active (see ActivateAnew)
+//   grelkctl check-size           exits 1 unless the dialog's client area has the size that
+//                                 DialogLayout.h gives (another dialog font makes it smaller)
 // Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
 // message on standard error if either never comes or the control is missing.
 #include "harness/DemoPaintCheck.h"
+#include "harness/DialogLayout.h"
 #include "harness/ScreenCopy.h"
 
 #include <windows.h>
@@ -152,6 +155,22 @@ int wmain(int argc, wchar_t** argv)
             std::fputs(
                 "grelkctl: the screen did not show the dialog's caption active within 30 s\n",
                 stderr);
+            return 1;
+        }
+    }
+    else if (argc == 2 && std::wcscmp(argv[1], L"check-size") == 0)
+    {
+        // The client size only: MapDialogRect reads the dialog's font in its own process, and
+        // from here gives the system font's units.
+        RECT client = {};
+        GetClientRect(hDialog, &client);
+        if (client.right != DialogLayout::kClientWidth ||
+            client.bottom != DialogLayout::kClientHeight)
+        {
+            std::fprintf(stderr,
+                         "grelkctl: the main dialog's client area is %ld x %ld, not %d x %d\n",
+                         client.right, client.bottom, DialogLayout::kClientWidth,
+                         DialogLayout::kClientHeight);
             return 1;
         }
     }

@@ -3,7 +3,10 @@
 README.txt naming the commit and the Debian packages' versions with no placeholder left, and
 LICENSE and THIRD-PARTY-NOTICES.txt as the checkout has them (with Windows line ends).
 
-    check_release_zip.py ZIP HEAD ROOT
+    check_release_zip.py ZIP HEAD ROOT PACKAGE...
+
+The packages are those whose versions README.txt must give (RELEASE_TOOLCHAIN in
+scripts/packages.sh).
 
 Prints every fault with FAILED, or one line that all is well; the exit status is 1 on a fault.
 """
@@ -12,10 +15,9 @@ import sys
 import zipfile
 
 ENTRIES = ['Grelk.exe', 'README.txt', 'LICENSE', 'THIRD-PARTY-NOTICES.txt']
-PACKAGES = ('g++-mingw-w64-x86-64-posix', 'mingw-w64-x86-64-dev', 'binutils-mingw-w64-x86-64', 'zip')
 
 
-def faults(zip_path, head, root):
+def faults(zip_path, head, root, *packages):
     found = []
     with zipfile.ZipFile(zip_path) as z:
         names = z.namelist()
@@ -27,7 +29,9 @@ def faults(zip_path, head, root):
         found.append(f'README.txt does not name the commit {head}')
     if '@' in readme.replace('@localhost', ''):
         found.append('README.txt keeps a placeholder')
-    for package in PACKAGES:
+    if not packages:
+        found.append('no packages named to look for in README.txt')
+    for package in packages:
         version = subprocess.check_output(['dpkg-query', '-W', '-f=${Version}', package], text=True)
         if not any(line.split() == [package, version] for line in readme.splitlines()):
             found.append(f'README.txt does not give {package} {version}')

@@ -56,7 +56,8 @@ reset_clone
 
 zip=$("$clone/scripts/release.sh" | tail -n1)
 echo "zip: $zip"
-python3 "$root/tests/commands/check_release_zip.py" "$zip" "$head" "$root" || failures=$((failures + 1))
+python3 "$root/tests/commands/check_release_zip.py" "$zip" "$head" "$root" "${RELEASE_TOOLCHAIN[@]}" ||
+    failures=$((failures + 1))
 
 # Files git does not track never reach the zip: an untracked header that the include path finds
 # before the tracked one (app/CGrelkDlg.cpp's "plot/DrawDemoPlots.h" is looked for in app/ first),

@@ -1,0 +1,490 @@
+#!/usr/bin/env python3
+"""The run command as users found it failing, driven the way they drove it: interrupted at each
+step, killed, given a damaged prefix, a full disk or a prefix it cannot save, run from a folder
+named with a space and a letter outside ASCII in a bare environment, and asked which packages it
+installs. Each class is one ctest test (tests/commands/CMakeLists.txt):
+
+    test_run_command.py Interrupts | Leftovers | DamagedPrefix | SetUpFailures | AnyPath | Packages
+
+The runs use the build that the test command made (a command started beneath it builds nothing)
+and a prefix of the tests' own, build/command-tests/wineprefix; the run from a new path and the
+interrupted build build in folders of their own there. Every run is started in a session of its
+own with the environment variable GRELK_COMMAND_TEST naming it, so that a Ctrl+C is a SIGINT to
+its process group as a terminal sends it, and every process it started, whatever became of it,
+can be found by that variable.
+"""
+import fcntl
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import uuid
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+sys.path.insert(0, os.path.join(ROOT, 'tools'))
+import grelkenv  # noqa: E402
+
+# As scripts/env.sh finds them.
+BUILD = os.path.realpath(os.environ.get('GRELK_BUILD') or os.path.join(ROOT, 'build'))
+WORK = os.path.join(BUILD, 'command-tests')
+PREFIX = os.path.join(WORK, 'wineprefix')
+WINESERVER = '/usr/lib/wine/wineserver'
+
+# The messages of scripts/env.sh and scripts/run.sh that these tests wait for or expect.
+ON_SCREEN_HEADLESS = "== waiting for Grelk's first paint"
+ON_SCREEN_DESKTOP = '== showing Grelk until it is closed'
+
+
+def carrying(tag):
+    """[(pid, command line)] of every process whose environment holds GRELK_COMMAND_TEST=tag."""
+    wanted = b'GRELK_COMMAND_TEST=' + tag.encode()
+    found = []
+    for entry in os.listdir('/proc'):
+        try:
+            with open(f'/proc/{entry}/environ', 'rb') as f:
+                if wanted not in f.read().split(b'\0'):
+                    continue
+            with open(f'/proc/{entry}/cmdline', 'rb') as f:
+                found.append((int(entry), f.read().replace(b'\0', b' ').decode(errors='replace')))
+        except (OSError, ValueError):
+            continue
+    return found
+
+
+class Run:
+    """scripts/run.sh (or another command) started as a user starts it from a terminal."""
+
+    def __init__(self, test, command=None, env=None, display=None, tag=None):
+        self.test = test
+        self.tag = tag or uuid.uuid4().hex
+        self.folder = tempfile.mkdtemp(prefix='grelk-command-test.')
+        test.addCleanup(shutil.rmtree, self.folder, True)
+        environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'GRELK_WINEPREFIX')}
+        environment.update(GRELK_WINEPREFIX=PREFIX, GRELK_COMMAND_TEST=self.tag,
+                           GRELK_SCREENSHOT=os.path.join(self.folder, 'shot.png'))
+        if display:
+            environment['DISPLAY'] = display
+        environment.update(env or {})
+        self.environment = environment
+        self.started = time.monotonic()
+        with open(self.path('out'), 'w') as out, open(self.path('err'), 'w') as err:
+            # A terminal's shell starts a command with SIGINT at its default, whatever ours is.
+            self.process = subprocess.Popen(
+                command or [os.path.join(ROOT, 'scripts', 'run.sh')], env=environment, stdout=out,
+                stderr=err, stdin=subprocess.DEVNULL, start_new_session=True,
+                preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        test.addCleanup(self.kill)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def read(self, name):
+        with open(self.path(name), encoding='utf-8', errors='replace') as f:
+            return f.read()
+
+    @property
+    def stdout(self):
+        return self.read('out')
+
+    @property
+    def stderr(self):
+        return self.read('err')
+
+    def wait_for(self, text, timeout=600):
+        """Waits until the command says `text`; fails the test if it ends or the time runs out."""
+        deadline = time.monotonic() + timeout
+        while text not in self.stderr:
+            if self.process.poll() is not None:
+                self.test.fail(f'the command ended ({self.process.returncode}) before it said "{text}":\n'
+                               + self.stderr[-3000:])
+            if time.monotonic() > deadline:
+                self.test.fail(f'the command did not say "{text}" within {timeout} s:\n' + self.stderr[-3000:])
+            time.sleep(0.05)
+
+    def signal(self, signum):
+        os.killpg(self.process.pid, signum)
+
+    def finish(self, timeout=600):
+        """The command's exit status, as a shell gives it (128 + the signal that ended it)."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            self.test.fail(f'the command did not end within {timeout} s:\n' + self.stderr[-3000:])
+        self.took = time.monotonic() - self.started
+        return 128 - status if status < 0 else status
+
+    def kill(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+    def left(self):
+        """What still runs of all this command started, after a moment for processes ending."""
+        for _ in range(20):
+            found = carrying(self.tag)
+            if not found:
+                break
+            time.sleep(0.1)
+        return found
+
+    def context(self):
+        return f'\n--- stderr:\n{self.stderr[-4000:]}\n--- stdout:\n{self.stdout[-1000:]}'
+
+
+def prefix_left(prefix=PREFIX):
+    return grelkenv.prefix_processes(prefix)
+
+
+class CommandTest(unittest.TestCase):
+    def setUp(self):
+        os.makedirs(WORK, exist_ok=True)
+
+    def assert_succeeded(self, run):
+        status = run.finish()
+        self.assertEqual(status, 0, run.context())
+        shot = run.environment['GRELK_SCREENSHOT']
+        self.assertEqual(run.stdout, shot + '\n', run.context())
+        self.assertTrue(os.path.getsize(shot) > 0, shot)
+        print(f'ok: the run ended with 0 and its screenshot in {run.took:.0f} s')
+
+    def assert_nothing_left(self, run, prefix=PREFIX):
+        self.assertEqual(run.left(), [], 'left running by the command' + run.context())
+        self.assertEqual(prefix_left(prefix), [], 'left running in its prefix' + run.context())
+
+
+class Xvfb:
+    """A display of the test's own, standing in for a desktop."""
+
+    def __init__(self, test):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1600x1200x24',
+                                         '-nolisten', 'tcp'], pass_fds=[write], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ':' + f.readline().strip()
+        test.addCleanup(self.stop)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Interrupts(CommandTest):
+    """Ctrl+C at every step ends the run with 130 (TERM with 143), says it was interrupted and
+    at what, prints no screenshot path and leaves nothing running: not the build, not Xvfb, not
+    any Wine process of its prefix."""
+
+    def interrupt(self, run, at, signum, *stages, into=2):
+        run.wait_for(at)
+        time.sleep(into)
+        self.assertIsNone(run.process.poll(), 'the step ended before the interrupt' + run.context())
+        run.signal(signum)
+        status = run.finish(timeout=60)
+        name = signal.Signals(signum).name
+        self.assertEqual(status, 128 + signum, run.context())
+        said = [s for s in stages if f'== interrupted by {name} while {s}: stopping what this command started'
+                in run.stderr]
+        self.assertTrue(said, f'no message of an interrupt while {" or ".join(stages)}' + run.context())
+        self.assertEqual(run.stdout, '', 'the run printed something, as if it had succeeded' + run.context())
+        self.assert_nothing_left(run)
+        print(f'ok: {name} while {said[0]}: exit status {status}, nothing left running')
+
+    def test_every_step(self):
+        # The build, in a build folder of its own that is made anew: CMake is configuring it.
+        fresh = os.path.join(WORK, 'interrupted-build')
+        shutil.rmtree(fresh, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, fresh, True)
+        self.interrupt(Run(self, env={'GRELK_BUILD': fresh}), '== building Grelk', signal.SIGINT,
+                       'building Grelk')
+        # The prefix being made (wineboot).
+        shutil.rmtree(PREFIX, ignore_errors=True)
+        self.interrupt(Run(self), '== making the Wine prefix', signal.SIGINT, 'making the Wine prefix ' + PREFIX
+                       + ' (about 20 s, once)')
+        # Grelk on the private Xvfb, before its screenshot; the prefix left half made is made anew.
+        run = Run(self)
+        # The paint may be complete by the time the signal comes: Grelk is on screen in both steps.
+        self.interrupt(run, ON_SCREEN_HEADLESS, signal.SIGINT, "waiting for Grelk's first paint",
+                       'taking the screenshot', into=0)
+        self.assertIn('== making the Wine prefix', run.stderr, 'the half-made prefix was not noticed')
+        # Grelk on a desktop until it is closed; TERM as a closing terminal's shell sends it.
+        desktop = Xvfb(self)
+        self.interrupt(Run(self, display=desktop.display), ON_SCREEN_DESKTOP, signal.SIGTERM,
+                       'showing Grelk until it is closed')
+
+
+class Leftovers(CommandTest):
+    """Wine processes that a killed run left in its prefix are named and stopped by the next run,
+    which then succeeds; those that no command of the project started are left alone."""
+
+    def test_a_killed_runs_processes_are_named_and_stopped(self):
+        killed = Run(self)
+        killed.wait_for(ON_SCREEN_HEADLESS)
+        time.sleep(1)
+        killed.signal(signal.SIGKILL)
+        killed.finish()
+        left = prefix_left()
+        # Without them this test proves nothing: the wineserver keeps running on its own.
+        self.assertTrue(any(name.startswith('wineserver') for _, name in left), left)
+        print('left by the killed run:', ' '.join(f'{pid} {name}' for pid, name in left))
+        # Only Wine's processes outlive the command; what it started itself dies with it.
+        self.assertEqual([p for p in killed.left() if not grelkenv.serves(p[0], PREFIX)], [])
+
+        run = Run(self)
+        self.assert_succeeded(run)
+        self.assertIn(f'== left running in {PREFIX} by a command that did not end (pid {killed.process.pid}, '
+                      'run.sh, since', run.stderr, run.context())
+        # Those still there when it looked (Wine's desktop process may end by itself meanwhile,
+        # its display gone), the wineserver among them.
+        named = re.search(r'\n== ((?:\d+ \S+ ?)+); stopping them\n', run.stderr)
+        self.assertIsNotNone(named, run.context())
+        words = named.group(1).split()
+        named = list(zip(map(int, words[::2]), words[1::2]))
+        self.assertLessEqual(set(named), set(left))
+        self.assertTrue(any(name.startswith('wineserver') for _, name in named), named)
+        self.assert_nothing_left(run)  # none of them either: they all served the prefix
+
+    def start_server(self):
+        """A wineserver for the prefix that no command of the project started."""
+        env = dict(os.environ, WINEPREFIX=PREFIX)
+        subprocess.run([WINESERVER, '-p'], env=env, check=True)
+        self.addCleanup(subprocess.run, [WINESERVER, '-k'], env=env)
+        return [p for p in prefix_left() if p[1].startswith('wineserver')]
+
+    def test_another_wineserver_is_waited_for_and_left_alone(self):
+        Run(self).finish()  # a prefix made, and its lock file clean
+        server = self.start_server()
+        self.assertEqual(len(server), 1, prefix_left())
+        run = Run(self)
+        status = run.finish()
+        self.assertEqual(status, 1, run.context())
+        self.assertIn(f'Wine processes that no command of this project started serve {PREFIX}: '
+                      f'{server[0][0]} {server[0][1]};', run.stderr, run.context())
+        self.assertIn('they still run: let them end', run.stderr, run.context())
+        self.assertGreaterEqual(run.took, 10)
+        self.assertEqual(run.stdout, '')
+        self.assertEqual(prefix_left(), server, 'the other wineserver was not left alone')
+
+    def test_nothing_is_stopped_while_another_command_holds_the_prefix(self):
+        Run(self).finish()
+        server = self.start_server()
+        with open(PREFIX + '.lock', 'a+') as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            lock.truncate(0)
+            lock.write('pid 1, a command of the test, since now\n')
+            lock.flush()
+            run = Run(self, env={'GRELK_LOCK_SECONDS': '3'})
+            status = run.finish()
+            self.assertEqual(status, 1, run.context())
+            self.assertIn(f'== waiting for the Wine prefix {PREFIX}: another command holds it (pid 1, a command '
+                          'of the test, since now)', run.stderr, run.context())
+            self.assertIn('gave up after 3 s', run.stderr, run.context())
+            self.assertEqual(prefix_left(), server)
+            lock.truncate(0)
+
+
+class DamagedPrefix(CommandTest):
+    """A prefix whose registry or fonts were damaged is noticed, made anew or given its settings
+    again, and the run ends with Grelk's dialog at its size (the command checks what it wrote
+    against what the prefix's files then hold); a dialog of another size (here from a dpi that the
+    prefix's check does not look at) fails the run."""
+
+    def registry(self, *arguments):
+        env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG='-all')
+        subprocess.run(['/usr/lib/wine/wine64', 'reg'] + list(arguments), env=env, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, '-w'], env=env, check=True)
+
+    def test_each_damage_is_repaired(self):
+        def cut(name):
+            def damage():
+                path = os.path.join(PREFIX, name)
+                with open(path, 'rb') as f:
+                    data = f.read()
+                with open(path, 'wb') as f:
+                    f.write(data[:len(data) // 2])
+            return damage
+
+        def replace(name, old, new):
+            def damage():
+                path = os.path.join(PREFIX, name)
+                with open(path, encoding='utf-8') as f:
+                    text = f.read()
+                self.assertIn(old, text)
+                with open(path, 'w', encoding='utf-8') as f:
+                    f.write(text.replace(old, new))
+            return damage
+
+        # what, the damage, what the run says
+        # clang-format off
+        cases = [
+            ('system.reg deleted',     lambda: os.remove(os.path.join(PREFIX, 'system.reg')),
+                                       'is damaged, and is made anew'),
+            ('system.reg cut in half', cut('system.reg'),                 'is damaged, and is made anew'),
+            ('a window setting changed', replace('user.reg', '"Managed"="N"', '"Managed"="Y"'),
+                                       'lacks some of its settings, which are written again'),
+            ('Tahoma deleted',         lambda: os.remove(os.path.join(PREFIX, 'drive_c/windows/Fonts/tahoma.ttf')),
+                                       'lacks some of its settings, which are written again'),
+        ]
+        # clang-format on
+        self.assert_succeeded(Run(self))
+        for what, damage, said in cases:
+            with self.subTest(what):
+                damage()
+                run = Run(self)
+                self.assert_succeeded(run)
+                self.assertIn(f'== the Wine prefix {PREFIX} {said}', run.stderr, run.context())
+                print(f'ok: {what}: {said}')
+
+    def test_a_dialog_of_another_size_fails_the_run(self):
+        self.assert_succeeded(Run(self))
+        desktop = 'HKCU\\Control Panel\\Desktop'
+        self.registry('add', desktop, '/v', 'LogPixels', '/t', 'REG_DWORD', '/d', '120', '/f')
+        self.addCleanup(self.registry, 'delete', desktop, '/v', 'LogPixels', '/f')
+        run = Run(self)
+        status = run.finish()
+        self.assertEqual(status, 1, run.context())
+        self.assertRegex(run.stderr, r"grelkctl: the main dialog's client area is \d+ x \d+, not 1167 x 652",
+                         run.context())
+        self.assertIn("== Grelk's dialog is not the size that the program's layout gives it", run.stderr)
+        self.assertEqual(run.stdout, '')
+        self.assert_nothing_left(run)
+
+
+class SetUpFailures(CommandTest):
+    """A failed step of the prefix's set-up ends the run with a message that names the step and
+    shows what it printed: the prefix on a full file system (a 50 MB tmpfs), and registry
+    settings that cannot be saved (the prefix's folder mounted read-only)."""
+
+    def mount(self, *arguments):
+        subprocess.run(['mount'] + list(arguments), check=True)
+
+    def unmount(self, folder):
+        subprocess.run(['umount', folder], check=True)
+
+    def test_a_full_disk(self):
+        disk = os.path.join(WORK, 'full-disk')
+        os.makedirs(disk, exist_ok=True)
+        self.mount('-t', 'tmpfs', '-o', 'size=50m', 'tmpfs', disk)
+        self.addCleanup(self.unmount, disk)
+        prefix = os.path.join(disk, 'wineprefix')
+        run = Run(self, env={'GRELK_WINEPREFIX': prefix})
+        status = run.finish()
+        self.assertNotIn(status, (0, 53), run.context())
+        self.assertRegex(run.stderr, r'== making the Wine prefix \(\w+\) failed \(exit status \d+\); its output:',
+                         run.context())
+        self.assertIn('\n   $ /usr/lib/wine/wine64 wineboot -u\n', run.stderr, run.context())
+        self.assertRegex(run.stderr, r' 100% ' + re.escape(disk), run.context())
+        self.assertEqual(run.stdout, '')
+        self.assert_nothing_left(run, prefix)
+
+    def test_settings_that_cannot_be_saved(self):
+        self.assert_succeeded(Run(self))
+        user_reg = os.path.join(PREFIX, 'user.reg')
+        with open(user_reg, encoding='utf-8') as f:
+            text = f.read()
+        self.assertIn('"Managed"="N"\n', text)
+        with open(user_reg, 'w', encoding='utf-8') as f:
+            f.write(text.replace('"Managed"="N"\n', ''))
+        self.mount('--bind', PREFIX, PREFIX)
+        self.addCleanup(self.unmount, PREFIX)
+        self.mount('-o', 'remount,bind,ro', PREFIX)
+        run = Run(self)
+        status = run.finish()
+        self.assertEqual(status, 1, run.context())
+        self.assertIn(f'== the Wine prefix {PREFIX} still lacks its settings after they were written:\n'
+                      '   HKCU\\Software\\Wine\\X11 Driver: Managed is missing', run.stderr, run.context())
+        self.assertRegex(run.stderr, r'could not save registry.*Read-only file system', run.context())
+        self.assertEqual(run.stdout, '')
+        self.assert_nothing_left(run)
+
+
+class AnyPath(CommandTest):
+    """The run command from a clone of HEAD in a folder named with a space and a letter outside
+    ASCII, in a bare environment (env -i with PATH and HOME only, so no LANG): it builds anew there
+    (the clone and its build folder are kept between runs, so later runs build only what changed),
+    makes a prefix there, and ends with its screenshot."""
+
+    def test_a_clone_in_a_folder_named_grelk_u_umlaut(self):
+        home = os.path.join(WORK, 'any path ü')
+        clone = os.path.join(home, 'grelk ü')
+        head = subprocess.check_output(['git', '-C', ROOT, 'rev-parse', 'HEAD'], text=True).strip()
+        if os.path.isdir(os.path.join(clone, '.git')):
+            subprocess.run(['git', '-C', clone, 'fetch', '-q', ROOT, 'HEAD'], check=True)
+        else:
+            shutil.rmtree(clone, ignore_errors=True)
+            subprocess.run(['git', 'clone', '-q', '--no-checkout', ROOT, clone], check=True)
+        subprocess.run(['git', '-C', clone, 'checkout', '-q', '--detach', '-f', head], check=True)
+        build = os.path.join(home, 'build')
+        shot = os.path.join(home, 'grelk ü.png')
+        tag = uuid.uuid4().hex
+        run = Run(self, tag=tag, command=['env', '-i', 'PATH=/usr/bin:/bin', 'HOME=' + os.environ.get('HOME', '/root'),
+                                          'GRELK_BUILD=' + build, 'GRELK_SCREENSHOT=' + shot,
+                                          'GRELK_COMMAND_TEST=' + tag, os.path.join(clone, 'scripts', 'run.sh')])
+        status = run.finish(timeout=1800)
+        self.assertEqual(status, 0, run.context())
+        self.assertEqual(run.stdout, shot + '\n', run.context())
+        self.assertTrue(os.path.getsize(shot) > 0)
+        print(f'ok: the run from {clone} ended with 0 and its screenshot in {run.took:.0f} s '
+              '(building and making the prefix when they are new)')
+        self.assert_nothing_left(run, os.path.join(build, 'wineprefix'))
+
+
+class Packages(CommandTest):
+    """Each command asks for the packages of what it does: stand-ins for dpkg-query (nothing is
+    installed) and apt-get (records what it is asked to install, then fails) show the list."""
+
+    def asked(self, command, *arguments):
+        bin_dir = os.path.join(self.work.name, 'bin')
+        record = os.path.join(self.work.name, 'asked')
+        os.makedirs(bin_dir, exist_ok=True)
+        stand_ins = {'dpkg-query': 'exit 1\n',
+                     'apt-get': f'[ "$1" = update ] && exit 0\necho "$@" >{record}\nexit 97\n',
+                     'sudo': 'exec "$@"\n'}
+        for name, body in stand_ins.items():
+            with open(os.path.join(bin_dir, name), 'w') as f:
+                f.write('#!/bin/sh\n' + body)
+            os.chmod(os.path.join(bin_dir, name), 0o755)
+        env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ['PATH'],
+                   GRELK_BUILD=os.path.join(self.work.name, 'build'), TMPDIR=self.work.name)
+        result = subprocess.run([os.path.join(ROOT, 'scripts', command + '.sh')] + list(arguments), env=env,
+                                capture_output=True, text=True, timeout=120, stdin=subprocess.DEVNULL)
+        self.assertEqual(result.returncode, 97, result.stderr)
+        with open(record) as f:
+            return set(f.read().split()) - {'install', '-y', '-qq', '--no-install-recommends'}
+
+    def test_each_command_asks_for_its_own(self):
+        self.work = tempfile.TemporaryDirectory()
+        self.addCleanup(self.work.cleanup)
+        window_managers = {'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl'}
+        # command, arguments, packages it needs among others, packages it must not ask for
+        # clang-format off
+        cases = [
+            ('run',     [],          {'wine64', 'fonts-wine', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'imagemagick'},
+                                     window_managers | {'clang-format', 'gnuplot-nox', 'git', 'zip', 'clang',
+                                                        'python3-matplotlib'}),
+            ('test',    [],          {'wine64', 'xvfb', 'clang-format', 'openbox', 'clang', 'git', 'zip'},
+                                     {'python3-matplotlib', 'libcairo2-dev'}),
+            ('bench',   ['--quick'], {'wine64', 'xvfb', 'python3-matplotlib', 'gnuplot-nox', 'libcairo2-dev'},
+                                     window_managers | {'clang-format', 'git', 'zip'}),
+            ('release', [],          {'g++-mingw-w64-x86-64-posix', 'zip', 'git', 'icoutils'},
+                                     window_managers | {'wine64', 'xvfb', 'clang-format', 'gnuplot-nox'}),
+            ('fuzz',    ['1'],       {'clang', 'libclang-rt-14-dev'},
+                                     window_managers | {'wine64', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'git'}),
+        ]
+        # clang-format on
+        for command, arguments, needed, not_needed in cases:
+            with self.subTest(command):
+                asked = self.asked(command, *arguments)
+                self.assertLessEqual(needed, asked)
+                self.assertEqual(asked & not_needed, set())
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""What the commands (scripts/env.sh) need to know about a Wine prefix and cannot ask Wine:
+which processes serve it, and whether it holds the settings the project gives it.
+
+  grelkenv.py processes PREFIX   prints "PID NAME" for each Wine process that serves PREFIX
+  grelkenv.py stop PREFIX        stops those processes (TERM, then KILL after 5 s); prints them
+  grelkenv.py check PREFIX [--value KEY|NAME|TYPE|DATA]... [--only KEY]...
+                               [--base KEY|NAME|TYPE|DATA]... [--font FILE]...
+      prints what the prefix lacks, one line each, and exits 0 if nothing, 1 if only the
+      project's own settings (--value, --only, --font) are missing or differ, and 2 if what
+      wineboot made is damaged (a registry file missing or cut off, a --base value missing):
+      then the prefix must be made anew.
+
+A Wine process serves PREFIX when its executable is one of Wine's (in the folder of
+/usr/lib/wine/wine64's target) and its environment names PREFIX as WINEPREFIX. Every process
+started in a prefix inherits that variable, and the wineserver too.
+"""
+
+import argparse
+import filecmp
+import os
+import select
+import signal
+import sys
+import time
+
+WINE_DIR = os.path.dirname(os.path.realpath('/usr/lib/wine/wine64'))
+
+
+# Processes ------------------------------------------------------------------------------------
+
+def _read(path, mode='rb'):
+    try:
+        with open(path, mode) as f:
+            return f.read()
+    except OSError:  # gone meanwhile, or not ours to read
+        return None
+
+
+def serves(pid, prefix, wine_dir=WINE_DIR, proc='/proc'):
+    """Whether process `pid` is a Wine process whose WINEPREFIX is `prefix`."""
+    try:
+        exe = os.path.realpath(os.readlink(f'{proc}/{pid}/exe'))
+    except OSError:
+        return False
+    if os.path.dirname(exe) != wine_dir:
+        return False
+    environ = _read(f'{proc}/{pid}/environ')
+    if environ is None:
+        return False
+    wanted = b'WINEPREFIX=' + os.fsencode(prefix)
+    return wanted in environ.split(b'\0')
+
+
+def prefix_processes(prefix, wine_dir=WINE_DIR, proc='/proc'):
+    """[(pid, name)] of the Wine processes serving `prefix`, this process and its parent left out."""
+    prefix = os.path.realpath(prefix)
+    found = []
+    for entry in os.listdir(proc):
+        if not entry.isdigit():
+            continue
+        pid = int(entry)
+        if pid in (os.getpid(), os.getppid()) or not serves(pid, prefix, wine_dir, proc):
+            continue
+        name = (_read(f'{proc}/{pid}/comm', 'r') or '?').strip()
+        found.append((pid, name))
+    return sorted(found)
+
+
+def stop(prefix, wine_dir=WINE_DIR, grace=5.0):
+    """Stops the Wine processes serving `prefix`: TERM, and KILL for those still there after
+    `grace` seconds. Each is held by a pidfd and checked again through it, so that a PID that
+    a new process took meanwhile is never signalled. Returns [(pid, name)] of those stopped."""
+    held = []
+    for pid, name in prefix_processes(prefix, wine_dir):
+        try:
+            fd = os.pidfd_open(pid)
+        except OSError:
+            continue  # ended already
+        if serves(pid, os.path.realpath(prefix), wine_dir):  # still that process, not a new one
+            held.append((pid, name, fd))
+        else:
+            os.close(fd)
+    for _, _, fd in held:
+        _signal(fd, signal.SIGTERM)
+    deadline = time.monotonic() + grace
+    for _, _, fd in held:
+        # A pidfd turns readable when its process ends.
+        if not select.select([fd], [], [], max(0.0, deadline - time.monotonic()))[0]:
+            _signal(fd, signal.SIGKILL)
+    for _, _, fd in held:
+        select.select([fd], [], [], 5.0)
+        os.close(fd)
+    return [(pid, name) for pid, name, _ in held]
+
+
+def _signal(fd, signum):
+    try:
+        signal.pidfd_send_signal(fd, signum)
+    except ProcessLookupError:
+        pass
+
+
+# The registry --------------------------------------------------------------------------------
+
+# Which file of the prefix holds a root key's values.
+_HIVES = {'HKLM': 'system.reg', 'HKEY_LOCAL_MACHINE': 'system.reg',
+          'HKCU': 'user.reg', 'HKEY_CURRENT_USER': 'user.reg'}
+
+
+class Damaged(Exception):
+    """A registry file that is missing or does not read to its end."""
+
+
+def _unescape(text, end='"'):
+    """A string of a .reg file after its opening quote (or bracket): returns (value, the rest
+    after its closing `end`)."""
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c == end:
+            return ''.join(out), text[i + 1:]
+        if c == '\\' and i + 1 < len(text):
+            n = text[i + 1]
+            if n == 'x':
+                j = i + 2
+                while j < len(text) and j < i + 6 and text[j] in '0123456789abcdefABCDEF':
+                    j += 1
+                out.append(chr(int(text[i + 2:j], 16)))
+                i = j
+                continue
+            out.append({'n': '\n', 'r': '\r', 't': '\t', '0': '\0'}.get(n, n))
+            i += 2
+            continue
+        out.append(c)
+        i += 1
+    raise ValueError('a string without its end')
+
+
+def parse_reg(text):
+    """{key: {name: (type, data)}} of a Wine registry file, keys and names in lower case, types
+    REG_SZ or REG_DWORD (data as str or int); other types are kept as their raw text. Raises
+    Damaged when the file does not read to its end, as when it was cut off."""
+    if not text.startswith('WINE REGISTRY Version 2'):
+        raise Damaged('it does not start as a Wine registry file')
+    if not text.endswith('\n'):
+        raise Damaged('it ends in the middle of a line')
+    keys, key, pending = {}, None, ''
+    for number, line in enumerate(text[:-1].split('\n'), 1):
+        line = pending + line
+        if line.endswith('\\'):
+            pending = line[:-1].rstrip() + ' '  # a long hex value goes on over several lines
+            continue
+        pending = ''
+        try:
+            if line.startswith('['):
+                name, rest = _unescape(line[1:], ']')
+                key = keys.setdefault(name.lower(), {})
+            elif key is not None and line[:1] in ('"', '@'):
+                if line.startswith('@'):
+                    name, rest = '', line[1:]
+                else:
+                    name, rest = _unescape(line[1:])
+                if not rest.startswith('='):
+                    raise ValueError('no "=" after the name')
+                rest = rest[1:]
+                if rest.startswith('"'):
+                    value = ('REG_SZ', _unescape(rest[1:])[0])
+                elif rest.startswith('dword:'):
+                    value = ('REG_DWORD', int(rest[6:], 16))
+                else:
+                    value = ('raw', rest)
+                key[name.lower()] = value
+        except ValueError as error:
+            raise Damaged(f'line {number} does not read: {error}')
+    if pending:
+        raise Damaged('it ends in the middle of a value')
+    return keys
+
+
+class Prefix:
+    """The registry files of a prefix, read once each."""
+
+    def __init__(self, path):
+        self.path = path
+        self._hives = {}
+
+    def hive(self, root):
+        file = _HIVES.get(root.upper())
+        if file is None:
+            raise ValueError(f'unknown root key {root}')
+        if file not in self._hives:
+            text = _read(os.path.join(self.path, file), 'r')
+            if text is None:
+                raise Damaged(f'{file} is missing')
+            try:
+                self._hives[file] = parse_reg(text)
+            except Damaged as damage:
+                raise Damaged(f'{file} is damaged: {damage}')
+        return self._hives[file]
+
+    def key(self, path):
+        root, _, rest = path.partition('\\')
+        return self.hive(root).get(rest.lower())
+
+
+def parse_setting(text):
+    """KEY|NAME|TYPE|DATA, as env.sh writes it, to (key, name, (type, data))."""
+    key, name, kind, data = text.split('|', 3)
+    if kind == 'REG_DWORD':
+        return key, name, (kind, int(data, 0))
+    if kind != 'REG_SZ':
+        raise ValueError(f'{text}: only REG_SZ and REG_DWORD settings are checked')
+    return key, name, (kind, data)
+
+
+def _shown(value):
+    kind, data = value
+    return f'{data:#x}' if kind == 'REG_DWORD' else f'"{data}"'
+
+
+def check(prefix, values=(), only=(), base=(), fonts=()):
+    """(status, [what is wrong]) as the `check` command prints and ends with."""
+    reg = Prefix(prefix)
+    ours, made = [], []
+
+    def compare(settings, into):
+        for key, name, wanted in map(parse_setting, settings):
+            got = (reg.key(key) or {}).get(name.lower())
+            if got is None:
+                into.append(f'{key}: {name} is missing (wanted {_shown(wanted)})')
+            elif got != wanted:
+                into.append(f'{key}: {name} is {_shown(got)}, not {_shown(wanted)}')
+
+    try:
+        compare(base, made)
+        compare(values, ours)
+        for key in only:
+            named = {parse_setting(v)[1].lower() for v in values if parse_setting(v)[0] == key}
+            for name in sorted(set(reg.key(key) or {}) - named):
+                ours.append(f'{key}: {name} is set, and only the project\'s values belong there')
+    except Damaged as damage:
+        made.append(str(damage))
+    for source in fonts:
+        target = os.path.join(prefix, 'drive_c', 'windows', 'Fonts', os.path.basename(source))
+        if not os.path.exists(target):
+            ours.append(f'fonts: {os.path.basename(source)} is missing')
+        elif not filecmp.cmp(source, target, shallow=False):
+            ours.append(f'fonts: {os.path.basename(source)} differs from {source}')
+    return (2 if made else 1 if ours else 0), made + ours
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    sub = parser.add_subparsers(dest='command', required=True)
+    for name in ('processes', 'stop'):
+        sub.add_parser(name).add_argument('prefix')
+    checker = sub.add_parser('check')
+    checker.add_argument('prefix')
+    checker.add_argument('--value', action='append', default=[])
+    checker.add_argument('--only', action='append', default=[])
+    checker.add_argument('--base', action='append', default=[])
+    checker.add_argument('--font', action='append', default=[])
+    args = parser.parse_args(argv)
+
+    if args.command == 'processes':
+        for pid, name in prefix_processes(args.prefix):
+            print(pid, name)
+        return 0
+    if args.command == 'stop':
+        for pid, name in stop(args.prefix):
+            print(pid, name)
+        return 0
+    status, faults = check(args.prefix, args.value, args.only, args.base, args.font)
+    for fault in faults:
+        print(fault)
+    return status
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
