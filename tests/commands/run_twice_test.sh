@@ -38,10 +38,10 @@ for i in 1 2; do
     fi
 done
 pids=()
-# The first run holds the build folder's lock until it ends, and both start at once: exactly one
-# of them says that it waits, and then that the lock is free.
+# The first run holds a lock (the build folder's or the prefix's) until it is done with it, and both
+# start at once: exactly one of them says that it waits for a lock, and then that it is free.
 waited=()
-for i in 1 2; do grep -q '^== waiting for' "$tmp/run$i.err" && waited+=("$i"); done
+for i in 1 2; do grep -q '^== waiting for .*: another command holds it' "$tmp/run$i.err" && waited+=("$i"); done
 if [ ${#waited[@]} -ne 1 ]; then
     echo "FAILED: exactly one run must wait for the other's lock; runs that waited: ${waited[*]:-none}"
     failures=$((failures + 1))
