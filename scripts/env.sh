@@ -525,8 +525,12 @@ ensure_prefix() {
 start_wine() {
     ensure_prefix
     stage "starting Wine"
-    # It returns once the server is up, and fails if another one serves the prefix.
-    logged "starting the wineserver for $WINEPREFIX" "$WINESERVER" -p
+    # It returns once the server is up, and fails if another one serves the prefix: one that
+    # started since clear_prefix looked, and is not this command's to stop.
+    if ! logged "starting the wineserver for $WINEPREFIX" "$WINESERVER" -p; then
+        GRELK_WINE_STARTED=
+        return 1
+    fi
     # The tests start only once Wine's desktop process is up, not after a fixed pause: on a new
     # prefix, a suite started while it was still coming up once ended with status 1 and no output.
     local ready=$GRELK_TMP/desktop-up log=$GRELK_TMP/warmup.log warmup
@@ -543,8 +547,8 @@ start_wine() {
         local status=0
         wait "$warmup" || status=$?
         forget "$warmup"
-        say "Wine's desktop process did not come up for $WINEPREFIX: the warm-up ended with exit"
-        say "status $status; its output:"
+        say "Wine's desktop process did not come up for $WINEPREFIX:"
+        say "the warm-up (wine_warmup.exe) ended with exit status $status; its output:"
     fi
     sed 's/^/   /' "$log" >&2
     return 1
