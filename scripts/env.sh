@@ -368,15 +368,6 @@ start_xvfb() {
     say "Xvfb on $DISPLAY"
 }
 
-# Marks the private Xvfb as the test command's own, for tests that would otherwise act on a
-# user's desktop (tests/commands/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and a file
-# only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
-# the Xvfb that serves it (X's lock file, /tmp/.X<n>-lock, must name the same PID).
-mark_test_display() {
-    printf '%s %s\n' "$DISPLAY" "$GRELK_XVFB_PID" >"$GRELK_TMP/display"
-    export GRELK_TEST_DISPLAY=$DISPLAY GRELK_TEST_DISPLAY_MARKER=$GRELK_TMP/display
-}
-
 # --- The Wine prefix -------------------------------------------------------------------------
 # The prefix's settings, each a list so that one more is one more line. ensure_prefix writes them
 # and checks them against what the prefix's registry and fonts hold (tools/grelkenv.py check).
