@@ -47,7 +47,7 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
         SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
         GrelkProcess program(c.exe);
         HWND hBox = program.WaitForDialog(c.title);
-        ASSERT_NE(hBox, nullptr);
+        ASSERT_NE(hBox, nullptr) << "no message box showed within 20 s";
         EXPECT_NE(BoxText(hBox).find(c.text), std::wstring::npos);
         EXPECT_EQ(GetWindow(hBox, GW_OWNER), nullptr); // no main window to own it
         PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
