@@ -164,32 +164,35 @@ stop_groups() {
     GRELK_STARTED=()
 }
 
-# The EXIT trap: stops what this command started, and nothing else. If it ran Wine, first every
-# process of its prefix's wineserver, then whatever else still serves its prefix (processes of a
-# wineserver that ended) while it still holds the prefix's lock; then its own processes. Runs
-# under set -e: nothing here may fail.
+# The EXIT trap: stops what this command started, and nothing else. Its own processes first, the
+# last started first; then, if it ran Wine, every process of its prefix's wineserver, and whatever
+# else still serves its prefix (processes of a wineserver that ended) while it still holds the
+# prefix's lock. Runs under set -e: nothing here may fail.
 stop_started() {
     trap '' INT TERM HUP # a second Ctrl+C must not cut the stopping short
     exec 2>/dev/null     # nor the shell's reports of the processes it stops reach the terminal
+    stop_groups || true
     if [ -n "${GRELK_WINE_STARTED:-}" ]; then
         "$WINESERVER" -k || true
         grelkenv stop "$WINEPREFIX" >/dev/null || true
         GRELK_WINE_STARTED=
     fi
-    stop_groups || true
     # The prefix's lock file names the last command that held it until that one ends cleanly.
     if [ -n "${GRELK_PREFIX_LOCK_FD:-}" ]; then : >"$WINEPREFIX.lock" || true; fi
     if [ -n "${GRELK_TMP:-}" ]; then rm -rf "$GRELK_TMP" || true; fi
     GRELK_TMP=
+    # Last, once what it stopped has had its say, on the command's own standard error.
+    if [ -n "${GRELK_INTERRUPTED:-}" ]; then
+        say "interrupted by $GRELK_INTERRUPTED; everything this command started is stopped" \
+            2>&"$GRELK_STDERR" || true
+    fi
 }
 
-# The interrupt traps: INT, TERM or HUP end the command with 130, 143 or 129 and a message
-# naming what it was doing, on the command's own standard error (the step it interrupts may have
-# its output elsewhere); the EXIT trap then stops everything it started.
+# The interrupt traps: INT, TERM or HUP end the command with 130, 143 or 129; the EXIT trap then
+# stops everything it started and says what was interrupted.
 interrupted() {
     trap '' INT TERM HUP
-    say "interrupted by $1${GRELK_STAGE:+ while $GRELK_STAGE}: stopping what this command started" \
-        2>&"$GRELK_STDERR"
+    GRELK_INTERRUPTED="$1${GRELK_STAGE:+ while $GRELK_STAGE}"
     exit "$2"
 }
 

@@ -67,10 +67,24 @@ def prefix_processes(prefix, wine_dir=WINE_DIR, proc='/proc'):
     return sorted(found)
 
 
-def stop(prefix, wine_dir=WINE_DIR, grace=5.0):
+def stop(prefix, wine_dir=WINE_DIR, grace=5.0, rounds=5):
     """Stops the Wine processes serving `prefix`: TERM, and KILL for those still there after
-    `grace` seconds. Each is held by a pidfd and checked again through it, so that a PID that
-    a new process took meanwhile is never signalled. Returns [(pid, name)] of those stopped."""
+    `grace` seconds; then looks again, since a process that was being started as its wineserver
+    went may come up on a server of its own, up to `rounds` times. Returns [(pid, name)] of those
+    stopped."""
+    stopped = []
+    for _ in range(rounds):
+        found = _stop_once(prefix, wine_dir, grace)
+        if not found:
+            break
+        stopped += found
+        time.sleep(0.2)
+    return stopped
+
+
+def _stop_once(prefix, wine_dir, grace):
+    """One round of stop(). Each process is held by a pidfd and checked again through it, so
+    that a PID that a new process took meanwhile is never signalled."""
     held = []
     for pid, name in prefix_processes(prefix, wine_dir):
         try:

@@ -177,9 +177,9 @@ class Xvfb:
 
 
 class Interrupts(CommandTest):
-    """Ctrl+C at every step ends the run with 130 (TERM with 143), says it was interrupted and
-    at what, prints no screenshot path and leaves nothing running: not the build, not Xvfb, not
-    any Wine process of its prefix."""
+    """Ctrl+C at every step ends the run with 130 (TERM with 143), says last that it was
+    interrupted and at what, prints no screenshot path and leaves nothing running: not the build,
+    not Xvfb, not any Wine process of its prefix."""
 
     def interrupt(self, run, at, signum, *stages, into=2):
         run.wait_for(at)
@@ -189,9 +189,11 @@ class Interrupts(CommandTest):
         status = run.finish(timeout=60)
         name = signal.Signals(signum).name
         self.assertEqual(status, 128 + signum, run.context())
-        said = [s for s in stages if f'== interrupted by {name} while {s}: stopping what this command started'
-                in run.stderr]
-        self.assertTrue(said, f'no message of an interrupt while {" or ".join(stages)}' + run.context())
+        said = [s for s in stages if run.stderr.endswith(
+            f'== interrupted by {name} while {s}; everything this command started is stopped\n')]
+        # Last: nothing that it stopped had its say after it (a lost X connection, "Killed").
+        self.assertTrue(said, f'the last line is not that of an interrupt while {" or ".join(stages)}'
+                        + run.context())
         self.assertEqual(run.stdout, '', 'the run printed something, as if it had succeeded' + run.context())
         self.assert_nothing_left(run)
         print(f'ok: {name} while {said[0]}: exit status {status}, nothing left running')
