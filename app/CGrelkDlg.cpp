@@ -37,10 +37,8 @@ void CGrelkDlg::AppendAboutEntry(CMenu& menu, UINT nIDText)
 void CGrelkDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_FRAME_SINE, m_frameSine);
-    DDX_Control(pDX, IDC_FRAME_SPIRAL, m_frameSpiral);
-    DDX_Control(pDX, IDC_FRAME_WALK, m_frameWalk);
-    DDX_Control(pDX, IDC_FRAME_WALK_LARGE, m_frameWalkLarge);
+    for (int i = 0; i < kDemoFrames; ++i)
+        DDX_Control(pDX, kFrameIds[i], m_frames[i]);
 }
 
 BOOL CGrelkDlg::OnInitDialog()
@@ -95,7 +93,8 @@ void CGrelkDlg::OnPaint()
     {
         CDialog::OnPaint();
         // Drawn through the frames' own surfaces, so all four are redrawn whatever was invalid.
-        DrawDemoPlots(m_frameSine, m_frameSpiral, m_frameWalk, m_frameWalkLarge);
+        DrawDemoPlots(m_frames[kSineFrame], m_frames[kSpiralFrame], m_frames[kWalkFrame],
+                      m_frames[kLargeWalkFrame]);
     }
 }
 

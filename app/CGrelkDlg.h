@@ -3,10 +3,16 @@
 
 #include "platform/CDialog.h"
 #include "platform/CStatic.h"
+#include "plot/DrawDemoPlots.h"
+#include "res/resource.h"
 
 class CGrelkDlg : public CDialog
 {
 public:
+    // The frames' control ids, in the order of DemoFrame.
+    static constexpr int kFrameIds[kDemoFrames] = {IDC_FRAME_SINE, IDC_FRAME_SPIRAL, IDC_FRAME_WALK,
+                                                   IDC_FRAME_WALK_LARGE};
+
     explicit CGrelkDlg(CWnd* pParent = nullptr);
 
     // Top-left corner that centres an icon in a client rectangle; the division truncates toward
@@ -27,8 +33,5 @@ protected:
 
 private:
     HICON m_hIcon;
-    CStatic m_frameSine;
-    CStatic m_frameSpiral;
-    CStatic m_frameWalk;
-    CStatic m_frameWalkLarge;
+    CStatic m_frames[kDemoFrames];
 };

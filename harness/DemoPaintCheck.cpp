@@ -1,31 +1,21 @@
 // Frame-by-frame comparison of the screen with the demo plots drawn off-screen.
 #include "harness/DemoPaintCheck.h"
 
+#include "app/CGrelkDlg.h"
+#include "harness/DemoData.h"
+#include "harness/DemoPanel.h"
 #include "platform/CCrtRandom.h"
 #include "platform/CRect.h"
-#include "plot/CGrelkGraph.h"
-#include "plot/DemoSeries.h"
-#include "res/resource.h"
 
 namespace
 {
-const int kFrameIds[4] = {IDC_FRAME_SINE, IDC_FRAME_SPIRAL, IDC_FRAME_WALK, IDC_FRAME_WALK_LARGE};
-
-// A frame's panel fitted to (x, y) with (x, y) drawn, then (x2, y2) in the same scale if given,
-// as the program draws it through the frame's own surface; then the etched edge that the frame,
-// a static control painted after the dialog, draws over the panel's border.
-std::unique_ptr<MemorySurface> DrawPanel(const RECT& screen, const double* x, const double* y,
-                                         const double* x2 = nullptr, const double* y2 = nullptr)
+// A frame's panel as the program draws it through the frame's own surface; then the etched edge
+// that the frame, a static control painted after the dialog, draws over the panel's border.
+std::unique_ptr<MemorySurface> DrawPanel(const RECT& screen, DemoData::Plots plots)
 {
     const CRect rect(0, 0, screen.right - screen.left, screen.bottom - screen.top);
     auto surface = std::make_unique<MemorySurface>(rect.Width(), rect.Height());
-    {
-        CGrelkGraph graph(&surface->Dc(), rect);
-        graph.AutoScale(x, y, 0, kDemoSamples);
-        graph.Plot(x, y, 0, kDemoSamples);
-        if (x2 != nullptr)
-            graph.Plot(x2, y2, 0, kDemoSamples);
-    }
+    DrawPanelFromMemory(surface->Dc(), rect, plots);
     RECT edge = rect;
     DrawEdge(surface->Hdc(), &edge, EDGE_ETCHED, BF_RECT);
     return surface;
@@ -42,20 +32,21 @@ bool DemoPaintCheck::Complete(HWND hTopLevel)
     if (hTopLevel != nullptr ? !Locate(hTopLevel) : !m_located)
         return false;
     // The large walk is drawn last; the small one must show the same paint's walk.
-    Frame& large = m_frames[3];
+    Frame& large = m_frames[kLargeWalkFrame];
     const MemorySurface& shown = large.copy.Take(large.screen);
     for (size_t walk = 0; walk < large.expected.size(); ++walk)
         if (shown == *large.expected[walk])
-            return Shows(m_frames[2], walk) && Shows(m_frames[0], 0) && Shows(m_frames[1], 0);
+            return Shows(m_frames[kWalkFrame], walk) && Shows(m_frames[kSineFrame], 0) &&
+                   Shows(m_frames[kSpiralFrame], 0);
     return false;
 }
 
 bool DemoPaintCheck::Locate(HWND hDialog)
 {
     bool resized = !m_located;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
-        const HWND hFrame = GetDlgItem(hDialog, kFrameIds[i]);
+        const HWND hFrame = GetDlgItem(hDialog, CGrelkDlg::kFrameIds[i]);
         RECT client;
         if (hFrame == nullptr || !GetClientRect(hFrame, &client))
             return false;
@@ -73,23 +64,15 @@ bool DemoPaintCheck::Locate(HWND hDialog)
 
 void DemoPaintCheck::DrawExpected()
 {
-    std::vector<double> x(kDemoSamples), y(kDemoSamples), x2(kDemoSamples), y2(kDemoSamples);
-    for (Frame& frame : m_frames)
-        frame.expected.clear();
-
-    MakeSineSeries(x.data(), y.data(), x2.data(), y2.data());
-    m_frames[0].expected.push_back(
-        DrawPanel(m_frames[0].screen, x.data(), y.data(), x2.data(), y2.data()));
-    MakeSpiralSeries(x.data(), y.data());
-    m_frames[1].expected.push_back(DrawPanel(m_frames[1].screen, x.data(), y.data()));
-
     // The program's walks: the C runtime's stream from its start, continued paint after paint.
     CrtSrand(1);
-    for (int walk = 0; walk < kWalks; ++walk)
+    const DemoData data(kWalks);
+    for (int i = 0; i < kDemoFrames; ++i)
     {
-        MakeWalkSeries(x.data(), y.data());
-        m_frames[2].expected.push_back(DrawPanel(m_frames[2].screen, x.data(), y.data()));
-        m_frames[3].expected.push_back(DrawPanel(m_frames[3].screen, x.data(), y.data()));
+        Frame& frame = m_frames[i];
+        frame.expected.clear();
+        for (int walk = 0; walk < (DemoData::ShowsWalk(i) ? kWalks : 1); ++walk)
+            frame.expected.push_back(DrawPanel(frame.screen, data.Frame(i, walk)));
     }
 }
 

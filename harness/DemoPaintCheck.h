@@ -4,6 +4,7 @@
 #include "harness/MemorySurface.h"
 #include "harness/PaintCheck.h"
 #include "harness/ScreenCopy.h"
+#include "plot/DrawDemoPlots.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,6 @@ private:
     void DrawExpected();
     bool Shows(Frame& frame, size_t expected);
 
-    Frame m_frames[4]; // sine, spiral, walk, large walk: the order of the frames' ids
+    Frame m_frames[kDemoFrames];
     bool m_located = false;
 };

@@ -4,7 +4,7 @@
 // Plain numbers, no Windows header: the bench's native Cairo peer reads them too.
 #pragma once
 
-#include "res/resource.h"
+#include "plot/DrawDemoPlots.h"
 
 namespace DialogLayout
 {
@@ -15,19 +15,19 @@ constexpr int kClientWidth = 1167, kClientHeight = 652;
 constexpr int kSmallWidth = 432, kSineHeight = 176, kSmallHeight = 185;
 constexpr int kLargeWidth = 702, kLargeHeight = 566;
 
-// One frame: its control id, and its client rectangle's place and size in the dialog's client
-// area (an etched frame has no border outside its client area).
+// One frame's client rectangle: its place and size in the dialog's client area (an etched frame
+// has no border outside its client area).
 struct Frame
 {
-    int id, x, y, width, height;
+    int x, y, width, height;
 };
 
-// In the order the demo draws them: sine, spiral, walk, large walk. The spiral's y is
+// Indexed by DemoFrame (the frames' ids are CGrelkDlg::kFrameIds). The spiral's y is
 // 156 * 13 / 8 = 253.5 and the walk's 276 * 13 / 8 = 448.5, both rounded up.
-constexpr Frame kFrames[4] = {
-    {IDC_FRAME_SINE, 720, 68, kSmallWidth, kSineHeight},
-    {IDC_FRAME_SPIRAL, 720, 254, kSmallWidth, kSmallHeight},
-    {IDC_FRAME_WALK, 720, 449, kSmallWidth, kSmallHeight},
-    {IDC_FRAME_WALK_LARGE, 9, 68, kLargeWidth, kLargeHeight},
+constexpr Frame kFrames[kDemoFrames] = {
+    {720, 68, kSmallWidth, kSineHeight},   // sine
+    {720, 254, kSmallWidth, kSmallHeight}, // spiral
+    {720, 449, kSmallWidth, kSmallHeight}, // walk
+    {9, 68, kLargeWidth, kLargeHeight},    // large walk
 };
 }

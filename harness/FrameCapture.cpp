@@ -1,13 +1,12 @@
 // Whitening and capturing client areas.
 #include "harness/FrameCapture.h"
 
+#include "app/CGrelkDlg.h"
 #include "harness/Colours.h"
-#include "res/resource.h"
+#include "harness/PaintOnce.h"
 
 namespace
 {
-const int kFrameIds[] = {IDC_FRAME_SINE, IDC_FRAME_SPIRAL, IDC_FRAME_WALK, IDC_FRAME_WALK_LARGE};
-
 RECT ClientRect(HWND hWnd)
 {
     RECT rect = {};
@@ -32,7 +31,7 @@ void Whiten(HWND hWnd)
 
 void WhitenFrames(HWND hDialog)
 {
-    for (int id : kFrameIds)
+    for (int id : CGrelkDlg::kFrameIds)
         Whiten(GetDlgItem(hDialog, id));
 }
 
@@ -53,7 +52,7 @@ std::unique_ptr<MemorySurface> CaptureFromScreen(HWND hWnd)
 std::string FramesNotWhollyPainted(HWND hDialog)
 {
     std::string ids;
-    for (int id : kFrameIds)
+    for (int id : CGrelkDlg::kFrameIds)
     {
         const auto s = Capture(GetDlgItem(hDialog, id));
         const int w = s->Width(), h = s->Height();
@@ -62,4 +61,11 @@ std::string FramesNotWhollyPainted(HWND hDialog)
             ids += (ids.empty() ? "" : " ") + std::to_string(id);
     }
     return ids;
+}
+
+std::string FramesNotRedrawn(HWND hDialog)
+{
+    WhitenFrames(hDialog);
+    PaintOnce(hDialog);
+    return FramesNotWhollyPainted(hDialog);
 }

@@ -66,3 +66,17 @@ HWND GrelkProcess::FindDialog(const wchar_t* caption) const
     const std::vector<HWND> dialogs = Dialogs(caption);
     return dialogs.empty() ? nullptr : dialogs.front();
 }
+
+HWND GrelkProcess::WaitForDialog(const wchar_t* caption, DWORD timeoutMs) const
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;; Sleep(50))
+    {
+        // Shown, not only found: a dialog that is still being made may lack its controls.
+        const HWND hDialog = FindDialog(caption);
+        if (hDialog != nullptr && IsWindowVisible(hDialog))
+            return hDialog;
+        if (GetTickCount64() >= deadline)
+            return nullptr;
+    }
+}

@@ -21,6 +21,10 @@ public:
     DWORD WaitForExit();
     // The top-level dialog of this process with the given caption, if it has one.
     HWND FindDialog(const wchar_t* caption = L"Grelk") const;
+    // The same once it is shown (a message box is captioned with the program's name), or null
+    // after timeoutMs. The wait ends as soon as the dialog shows; the deadline only has to outlast
+    // a loaded machine's start of a process under Wine.
+    HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 20000) const;
     // The top-level dialogs of this process with the given caption.
     std::vector<HWND> Dialogs(const wchar_t* caption) const;
 

@@ -1,6 +1,8 @@
 // Off-screen DIB section with direct pixel access.
 #include "harness/MemorySurface.h"
 
+#include "platform/CClientDC.h"
+
 #include <cstring>
 
 MemorySurface::MemorySurface(int width, int height, COLORREF background)
@@ -60,9 +62,8 @@ void MemorySurface::CopyFromScreen(HWND hWnd)
 {
     POINT origin = {0, 0};
     ClientToScreen(hWnd, &origin);
-    HDC hScreenDC = GetDC(nullptr);
-    BitBlt(Hdc(), 0, 0, m_width, m_height, hScreenDC, origin.x, origin.y, SRCCOPY);
-    ReleaseDC(nullptr, hScreenDC);
+    const CClientDC screen(nullptr);
+    BitBlt(Hdc(), 0, 0, m_width, m_height, screen.GetSafeHdc(), origin.x, origin.y, SRCCOPY);
 }
 
 POINT CurrentPosition(const MemorySurface& surface)

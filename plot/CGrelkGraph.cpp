@@ -6,10 +6,7 @@
 
 namespace
 {
-const int kInset = 4;                    // border width between frame and plot area
-const COLORREF kFrameColor = 0x006496C8; // red 200, green 150, blue 100: light brown
-const COLORREF kPlotColor = 0x00E69646;  // red 70, green 150, blue 230: mid blue
-const int kPolylineChunk = 1024;         // points mapped per PolylineTo call
+const int kPolylineChunk = 1024; // points mapped per PolylineTo call
 
 // Whether logical units are device pixels: no scaling map mode and no world transform.
 bool MapsOneToOne(HDC hdc)
@@ -39,12 +36,12 @@ bool PolylineMatchesLineTo(HDC hdc)
 }
 
 CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
-    : m_pDC(pDC), m_rcFrame(rect), m_crFrame(kFrameColor), m_crPlot(kPlotColor)
+    : m_pDC(pDC), m_rcFrame(rect), m_crFrame(kBorderColor), m_crPlot(kPlotAreaColor)
 {
     m_brFrame.CreateSolidBrush(m_crFrame);
     m_brPlot.CreateSolidBrush(m_crPlot);
     m_rcPlot = m_rcFrame;
-    m_rcPlot.DeflateRect(kInset, kInset);
+    m_rcPlot.DeflateRect(PanelStyle::kInset, PanelStyle::kInset);
     FitScales();
     // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
     // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.

@@ -5,6 +5,7 @@
 #include "platform/CDC.h"
 #include "platform/CRect.h"
 #include "plot/CAxisScale.h"
+#include "plot/PanelStyle.h"
 
 // Use: construct (paints the panel), AutoScale once, Plot any number of series in that scale,
 // destroy. The surface is borrowed for the panel's life and never released or cleared by it.
@@ -20,6 +21,12 @@
 class CGrelkGraph
 {
 public:
+    // The border's and the plot area's fills, PanelStyle's colours as GDI takes them.
+    static constexpr COLORREF kBorderColor =
+        RGB(PanelStyle::kBorder.red, PanelStyle::kBorder.green, PanelStyle::kBorder.blue);
+    static constexpr COLORREF kPlotAreaColor =
+        RGB(PanelStyle::kPlotArea.red, PanelStyle::kPlotArea.green, PanelStyle::kPlotArea.blue);
+
     CGrelkGraph(CDC* pDC, CRect rect);
     ~CGrelkGraph();
     CGrelkGraph(const CGrelkGraph&) = delete;

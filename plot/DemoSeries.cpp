@@ -34,13 +34,5 @@ void MakeSpiralSeries(double* pX, double* pY)
 
 void MakeWalkSeries(double* pX, double* pY)
 {
-    double x = 0.0;
-    double y = 0.0;
-    for (int j = 0; j < kDemoSamples; ++j)
-    {
-        x += CrtRand() % 3 - 1; // x is drawn before y
-        y += CrtRand() % 3 - 1;
-        pX[j] = x;
-        pY[j] = y;
-    }
+    MakeWalk(CrtRand, pX, pY, kDemoSamples);
 }

@@ -10,20 +10,25 @@
 
 namespace
 {
-// Paints a panel over the frame's whole client area, fits it to (x, y) and draws (x, y), then
-// (x2, y2) in the same scale when given. The frame's surface is held only for this call.
+// The panel over the frame's whole client area; the frame's surface is held only for this call.
 void PlotInFrame(CWnd& frame, const double* x, const double* y, const double* x2 = nullptr,
                  const double* y2 = nullptr)
 {
     CClientDC dc(&frame);
     CRect rect;
     frame.GetClientRect(&rect);
+    DrawDemoPanel(dc, rect, x, y, x2, y2);
+}
+}
+
+void DrawDemoPanel(CDC& dc, const CRect& rect, const double* x, const double* y, const double* x2,
+                   const double* y2)
+{
     CGrelkGraph graph(&dc, rect);
     graph.AutoScale(x, y, 0, kDemoSamples);
     graph.Plot(x, y, 0, kDemoSamples);
     if (x2 != nullptr)
         graph.Plot(x2, y2, 0, kDemoSamples);
-}
 }
 
 void DrawDemoPlots(CWnd& frameSine, CWnd& frameSpiral, CWnd& frameWalk, CWnd& frameWalkLarge)

@@ -94,7 +94,8 @@ measure() {
     return "$status"
 }
 
-load_before=$(cut -d' ' -f1 /proc/loadavg) # other work on the machine shows in every figure
+# Other work on the machine shows in every figure: the table notes the load before and after.
+load_before=$(/usr/bin/python3 -s -B "$GRELK_ROOT/bench/report/report.py" --load-now)
 measure "Grelk under Wine" "$out/grelk.tsv" \
     "$WINE64" "$WIN_BUILD/bench/paint/grelk_bench.exe" "${grelk_args[@]}" --lines-out "$out/grelk-lines.pgm" \
     --series-out "$out/series"

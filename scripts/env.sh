@@ -12,8 +12,7 @@ NATIVE_BUILD=$GRELK_BUILD/native
 # GRELK_WINEPREFIX puts the Wine prefix elsewhere (the tests that start the run command use it).
 [ -n "${GRELK_WINEPREFIX:-}" ] && GRELK_WINEPREFIX=$(realpath -m -- "$GRELK_WINEPREFIX")
 export WINEPREFIX=${GRELK_WINEPREFIX:-$GRELK_BUILD/wineprefix}
-# The window-manager test's own prefix, named once: the display guard test checks that no Wine
-# process of it starts.
+# The window-manager test's own prefix, named once.
 GRELK_WM_TEST_PREFIX=$GRELK_BUILD/wineprefix-wm-test
 export WINEDEBUG=${WINEDEBUG:--all,err+module}
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -361,15 +360,6 @@ start_xvfb() {
     fi
     export DISPLAY=:$display
     say "Xvfb on $DISPLAY"
-}
-
-# Marks the private Xvfb as the test command's own, for tests that would otherwise act on a
-# user's desktop (tests/commands/window_manager_test.sh): GRELK_TEST_DISPLAY names the display, and
-# a file only this user can read, named by GRELK_TEST_DISPLAY_MARKER, holds the display and the PID of
-# the Xvfb that serves it (X's lock file, /tmp/.X<n>-lock, must name the same PID).
-mark_test_display() {
-    printf '%s %s\n' "$DISPLAY" "$GRELK_XVFB_PID" >"$GRELK_TMP/display"
-    export GRELK_TEST_DISPLAY=$DISPLAY GRELK_TEST_DISPLAY_MARKER=$GRELK_TMP/display
 }
 
 # --- The Wine prefix -------------------------------------------------------------------------

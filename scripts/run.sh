@@ -70,6 +70,11 @@ if [ -n "${DISPLAY:-}" ]; then
     start_wine
     start_grelk
     check_layout
+    # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
+    stage "activating Grelk's dialog"
+    if grelkctl activate; then
+        say "Grelk is open on $DISPLAY; closing its window ends this command"
+    fi
     stage "showing Grelk until it is closed"
     grelk_status
     exit 0
@@ -86,6 +91,9 @@ if ! grelkctl wait-painted; then
     fail "Grelk did not show its dialog"
 fi
 check_layout
+# Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
+stage "activating Grelk's dialog"
+grelkctl activate || fail "Grelk's caption did not turn active"
 stage "taking the screenshot"
 window=$(step timeout 10 xdotool search --sync --onlyvisible --name '^Grelk$' | head -n1) || true
 [ -n "$window" ] || fail "Grelk's window is not on the X display $DISPLAY"

@@ -85,7 +85,6 @@ start_fuzz
 build_win
 build_win_checked
 start_xvfb
-mark_test_display
 start_wine
 stage "the tests under Wine"
 run_ctest --test-dir "$WIN_BUILD" --output-on-failure --no-tests=error "$@"

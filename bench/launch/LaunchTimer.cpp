@@ -3,30 +3,16 @@
 
 namespace
 {
-LONGLONG Now()
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double TicksToMicroseconds(LONGLONG ticks)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
 const DWORD kClearTimeoutMs = 5000;
 const DWORD kExitTimeoutMs = 5000;
 }
 
 LaunchTimer::LaunchTimer(const std::wstring& commandLine, PaintCheck& check) : m_check(check)
 {
-    const LONGLONG clearBy = Now();
+    const Stopwatch clearing;
     while (m_check.Complete(nullptr))
     {
-        if (TicksToMicroseconds(Now() - clearBy) > kClearTimeoutMs * 1e3)
+        if (clearing.Microseconds() > kClearTimeoutMs * 1e3)
         {
             m_error = L"an earlier run's paint is still on the screen";
             return;
@@ -37,7 +23,7 @@ LaunchTimer::LaunchTimer(const std::wstring& commandLine, PaintCheck& check) : m
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     std::wstring line = commandLine; // CreateProcessW may write to its command line
-    m_start = Now();
+    m_watch.Restart();
     m_started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                &startup, &m_info) != FALSE;
     if (!m_started)
@@ -71,15 +57,15 @@ double LaunchTimer::WaitForPaint(DWORD timeoutMs)
             m_hWindow = FindShownWindow();
         if ((m_hWindow != nullptr || !ownPrefix) && m_check.Complete(m_hWindow))
         {
-            m_stop = Now();
-            return TicksToMicroseconds(m_stop - m_start);
+            m_stop = Stopwatch::Ticks();
+            return m_watch.MicrosecondsTo(m_stop);
         }
         if (ownPrefix && WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0)
         {
             m_error = L"the program ended before its paint was seen";
             return -1;
         }
-        if (TicksToMicroseconds(Now() - m_start) > timeoutMs * 1e3)
+        if (m_watch.Microseconds() > timeoutMs * 1e3)
         {
             m_error = L"no complete paint within " + std::to_wstring(timeoutMs) + L" ms";
             return -1;

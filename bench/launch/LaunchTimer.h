@@ -2,6 +2,7 @@
 #pragma once
 
 #include "harness/PaintCheck.h"
+#include "harness/Stopwatch.h"
 
 #include <windows.h>
 
@@ -26,8 +27,8 @@ public:
 
     // The program's shown top-level window, once found.
     HWND Window() const { return m_hWindow; }
-    // QueryPerformanceCounter at CreateProcess and at the reading.
-    LONGLONG StartTicks() const { return m_start; }
+    // Stopwatch::Ticks() at CreateProcess and at the reading.
+    LONGLONG StartTicks() const { return m_watch.StartTicks(); }
     LONGLONG StopTicks() const { return m_stop; }
     const std::wstring& Error() const { return m_error; }
 
@@ -38,7 +39,7 @@ private:
     PROCESS_INFORMATION m_info = {};
     bool m_started = false;
     HWND m_hWindow = nullptr;
-    LONGLONG m_start = 0;
+    Stopwatch m_watch; // started at CreateProcess
     LONGLONG m_stop = 0;
     std::wstring m_error;
 };

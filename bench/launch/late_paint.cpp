@@ -6,9 +6,11 @@
 //   three   the sine, spiral and small walk complete, the large walk's frame blank.
 // Both paints happen as the main dialog's does, in the window's WM_PAINT, the frames (static
 // controls) painting their etched edges after it. Just before the complete paint the program
-// writes QueryPerformanceCounter into its caption, so that the test can tell whether the timer
+// writes Stopwatch::Ticks() into its caption, so that the test can tell whether the timer
 // stopped after that paint began.
+#include "app/CGrelkDlg.h"
 #include "harness/DialogLayout.h"
+#include "harness/Stopwatch.h"
 #include "platform/CClientDC.h"
 #include "platform/CRect.h"
 #include "platform/CStatic.h"
@@ -23,17 +25,16 @@ namespace
 const UINT kLateMs = 500;
 const UINT_PTR kLateTimer = 1;
 
-CStatic g_frames[4];
+CStatic g_frames[kDemoFrames];
 CStatic g_hidden; // takes the large walk in the "three" paint, where nothing shows it
 const wchar_t* g_early = L"";
 bool g_late = false;
 
 void PaintComplete(HWND hWnd)
 {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    SetWindowTextW(hWnd, std::to_wstring(now.QuadPart).c_str());
-    DrawDemoPlots(g_frames[0], g_frames[1], g_frames[2], g_frames[3]);
+    SetWindowTextW(hWnd, std::to_wstring(Stopwatch::Ticks()).c_str());
+    DrawDemoPlots(g_frames[kSineFrame], g_frames[kSpiralFrame], g_frames[kWalkFrame],
+                  g_frames[kLargeWalkFrame]);
 }
 
 void PaintEarly(const wchar_t* what)
@@ -50,7 +51,7 @@ void PaintEarly(const wchar_t* what)
     }
     else if (std::wcscmp(what, L"three") == 0)
     {
-        DrawDemoPlots(g_frames[0], g_frames[1], g_frames[2], g_hidden);
+        DrawDemoPlots(g_frames[kSineFrame], g_frames[kSpiralFrame], g_frames[kWalkFrame], g_hidden);
     }
 }
 
@@ -96,12 +97,13 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR pCmdLine, int nShowCmd
     const HWND hWnd = CreateWindowW(wc.lpszClassName, L"late paint", style, CW_USEDEFAULT,
                                     CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top,
                                     nullptr, nullptr, hInstance, nullptr);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         const DialogLayout::Frame& f = DialogLayout::kFrames[i]; // where the main dialog has them
-        g_frames[i].Attach(CreateWindowW(
-            L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME, f.x, f.y, f.width, f.height,
-            hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(f.id)), hInstance, nullptr));
+        const INT_PTR id = CGrelkDlg::kFrameIds[i];
+        g_frames[i].Attach(CreateWindowW(L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME,
+                                         f.x, f.y, f.width, f.height, hWnd,
+                                         reinterpret_cast<HMENU>(id), hInstance, nullptr));
     }
     g_hidden.Attach(CreateWindowW(L"STATIC", L"", WS_CHILD, 0, 0, DialogLayout::kLargeWidth,
                                   DialogLayout::kLargeHeight, hWnd, nullptr, hInstance, nullptr));

@@ -2,36 +2,20 @@
 #include "bench/paint/BareGdiFloor.h"
 
 #include "bench/common/PixelMap.h"
-#include "bench/paint/WindowDc.h"
-#include "harness/Colours.h"
+#include "platform/CBrush.h"
+#include "platform/CClientDC.h"
+#include "plot/CGrelkGraph.h"
+#include "plot/PanelStyle.h"
 
-namespace
+BareGdiFloor::BareGdiFloor(const DemoData& data, const SIZE sizes[kDemoFrames])
 {
-const int kInset = 4; // the panel's border
-
-class SolidBrush
-{
-public:
-    explicit SolidBrush(COLORREF color) : m_hBrush(CreateSolidBrush(color)) {}
-    ~SolidBrush() { DeleteObject(m_hBrush); }
-    SolidBrush(const SolidBrush&) = delete;
-    SolidBrush& operator=(const SolidBrush&) = delete;
-    HBRUSH Get() const { return m_hBrush; }
-
-private:
-    HBRUSH m_hBrush;
-};
-}
-
-BareGdiFloor::BareGdiFloor(const DemoData& data, const SIZE sizes[DemoData::kFrames])
-{
-    for (int i = 0; i < DemoData::kFrames; ++i)
+    using PanelStyle::kInset;
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         Frame& f = m_frames[i];
         f.rect = {0, 0, sizes[i].cx, sizes[i].cy};
         f.plot = {kInset, kInset, sizes[i].cx - kInset, sizes[i].cy - kInset};
-        const bool hasWalk = i >= 2;
-        for (int walk = 0; walk < (hasWalk ? data.Walks() : 1); ++walk)
+        for (int walk = 0; walk < (DemoData::ShowsWalk(i) ? data.Walks() : 1); ++walk)
             f.byWalk.push_back(Map(f.plot, data.Frame(i, walk)));
     }
 }
@@ -58,19 +42,21 @@ std::vector<BareGdiFloor::Polyline> BareGdiFloor::Map(const RECT& plot, DemoData
     return lines;
 }
 
-void BareGdiFloor::Paint(const HWND frames[DemoData::kFrames], int walk) const
+void BareGdiFloor::Paint(CWnd* const frames[kDemoFrames], int walk) const
 {
-    for (int i = 0; i < DemoData::kFrames; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
-        const WindowDc dc(frames[i]);
-        Draw(dc.Get(), i, walk);
+        const CClientDC dc(frames[i]);
+        Draw(dc.GetSafeHdc(), i, walk);
     }
 }
 
 void BareGdiFloor::Draw(HDC hdc, int frame, int walk) const
 {
     const Frame& f = m_frames[frame];
-    const SolidBrush border(kFrame), area(kPlot);
+    CBrush border, area;
+    border.CreateSolidBrush(CGrelkGraph::kBorderColor);
+    area.CreateSolidBrush(CGrelkGraph::kPlotAreaColor);
     const RECT strips[] = {
         {f.rect.left, f.rect.top, f.rect.right, f.plot.top},
         {f.rect.left, f.plot.bottom, f.rect.right, f.rect.bottom},
@@ -78,8 +64,8 @@ void BareGdiFloor::Draw(HDC hdc, int frame, int walk) const
         {f.plot.right, f.plot.top, f.rect.right, f.plot.bottom},
     };
     for (const RECT& strip : strips)
-        FillRect(hdc, &strip, border.Get());
-    FillRect(hdc, &f.plot, area.Get());
+        FillRect(hdc, &strip, border.GetSafeHandle());
+    FillRect(hdc, &f.plot, area.GetSafeHandle());
     for (const Polyline& line : f.byWalk[f.byWalk.size() > 1 ? walk : 0])
     {
         MoveToEx(hdc, line[0].x, line[0].y, nullptr);

@@ -1,8 +1,9 @@
-// The GDI work of Grelk's paint with nothing of ours: the same GDI calls, made directly, with
+// The GDI work of Grelk's paint without Grelk's panel: the same GDI calls, made directly, with
 // every point mapped to pixels before the clock starts.
 #pragma once
 
-#include "bench/common/DemoData.h"
+#include "harness/DemoData.h"
+#include "platform/CWnd.h"
 
 #include <windows.h>
 
@@ -11,16 +12,18 @@
 // Per frame: GetDC, the panel's two brushes, its five fills (four border strips and the plot
 // area, as the panel fills them), MoveToEx and one PolylineTo a series of the points the panel
 // would pass (a point equal to the one before left out), the brushes deleted, ReleaseDC. What
-// it leaves out is ours: CGrelkGraph's objects, the pen check, AutoScale and the mapping.
+// it leaves out is ours: CGrelkGraph's objects, the pen check, AutoScale and the mapping. The
+// surface and the brushes are the framework's scopes (CClientDC, CBrush), each the one call it
+// wraps.
 class BareGdiFloor
 {
 public:
     // `sizes` are the frames' client sizes, in the demo's order; every series of every walk of
     // `data` is mapped here.
-    BareGdiFloor(const DemoData& data, const SIZE sizes[DemoData::kFrames]);
+    BareGdiFloor(const DemoData& data, const SIZE sizes[kDemoFrames]);
 
     // The four frames through their own surfaces, with walk `walk`.
-    void Paint(const HWND frames[DemoData::kFrames], int walk) const;
+    void Paint(CWnd* const frames[kDemoFrames], int walk) const;
     // One frame's panel and lines on `hdc`, the frame's top-left corner at (0, 0).
     void Draw(HDC hdc, int frame, int walk) const;
 
@@ -34,5 +37,5 @@ private:
 
     static std::vector<Polyline> Map(const RECT& plot, DemoData::Plots plots);
 
-    Frame m_frames[DemoData::kFrames];
+    Frame m_frames[kDemoFrames];
 };

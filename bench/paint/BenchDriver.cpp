@@ -1,7 +1,9 @@
 // The dialog host: a timer on a message-only window fires inside DoModal's loop.
 #include "bench/paint/BenchDriver.h"
 
+#include "bench/paint/LiveFrames.h"
 #include "bench/paint/PaintBench.h"
+#include "bench/paint/PaintChecks.h"
 #include "bench/paint/ScalingBench.h"
 #include "harness/LiveLayout.h"
 
@@ -105,12 +107,16 @@ void BenchDriver::Measure()
     GetClientRect(hDialog, &client);
     m_log.Note("dialog", std::to_string(client.right) + "x" + std::to_string(client.bottom));
 
-    PaintBench paint(hDialog, m_log);
+    LiveFrames frames(hDialog, m_log);
+    PaintChecks checks(frames, m_log);
+    PaintBench paint(frames, m_log);
+    checks.Layout();
     paint.Memory(m_options.memoryPaints); // first, before the benchmarks' own buffers exist
-    paint.Check(m_options.linesOut);
+    checks.Pixels(m_options.linesOut);
     paint.Paint(m_options.paintBlocks, m_options.paintsPerBlock);
     paint.Parts(m_options.paintBlocks, m_options.paintsPerBlock);
 
-    ScalingBench scaling(paint.LargeFrame(), paint.LargeFrameRect(), m_log);
+    ScalingBench scaling(frames.Frame(kLargeWalkFrame).GetSafeHwnd(),
+                         frames.InDialog()[kLargeWalkFrame], m_log);
     scaling.Run(m_options.scalingSamples);
 }

@@ -1,26 +1,32 @@
-// The steps of DrawDemoPlots' PlotInFrame, with the series taken from memory.
+// The steps of DrawDemoPlots and of the floor's paint, with the series taken from memory.
 #include "bench/paint/DrawFromMemory.h"
 
+#include "harness/DemoPanel.h"
 #include "platform/CClientDC.h"
-#include "plot/CGrelkGraph.h"
 
-void DrawPanelFromMemory(CDC& dc, const CRect& rect, DemoData::Plots plots)
+void DrawFromMemory(CWnd* const frames[kDemoFrames], const DemoData& data, int walk)
 {
-    const DemoData::Series& first = *plots.first;
-    CGrelkGraph graph(&dc, rect);
-    graph.AutoScale(first.x.data(), first.y.data(), 0, first.Count());
-    graph.Plot(first.x.data(), first.y.data(), 0, first.Count());
-    if (plots.second != nullptr)
-        graph.Plot(plots.second->x.data(), plots.second->y.data(), 0, plots.second->Count());
-}
-
-void DrawFromMemory(CWnd* const frames[DemoData::kFrames], const DemoData& data, int walk)
-{
-    for (int i = 0; i < DemoData::kFrames; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         CClientDC dc(frames[i]);
         CRect rect;
         frames[i]->GetClientRect(&rect);
         DrawPanelFromMemory(dc, rect, data.Frame(i, walk));
+    }
+}
+
+void DrawFloorFromMemory(NativeFloor& floor, const RECT rcFrames[kDemoFrames], const DemoData& data,
+                         int walk)
+{
+    for (int i = 0; i < kDemoFrames; ++i)
+    {
+        const RECT plot = floor.Panel(rcFrames[i]);
+        const DemoData::Plots plots = data.Frame(i, walk);
+        const DemoData::Series& first = *plots.first;
+        const DataRange range = RangeOf(first.x.data(), first.y.data(), first.Count());
+        floor.Series(plot, range, first.x.data(), first.y.data(), first.Count());
+        if (plots.second != nullptr)
+            floor.Series(plot, range, plots.second->x.data(), plots.second->y.data(),
+                         plots.second->Count());
     }
 }

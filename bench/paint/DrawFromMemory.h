@@ -1,15 +1,18 @@
-// Grelk's drawing of the four plots from series already in memory: what DrawDemoPlots does
-// after its maths.
+// The drawing of the four plots from series already in memory, by Grelk and by the native floor:
+// what DrawDemoPlots and the floor's paint do after their maths.
 #pragma once
 
-#include "bench/common/DemoData.h"
-#include "platform/CDC.h"
-#include "platform/CRect.h"
+#include "bench/paint/NativeFloor.h"
+#include "harness/DemoData.h"
 #include "platform/CWnd.h"
 
-// One frame's panel on `dc` over `rect`, fitted to the first series, with its series plotted.
-void DrawPanelFromMemory(CDC& dc, const CRect& rect, DemoData::Plots plots);
+#include <windows.h>
 
 // The four frames, each through its own surface (GetDC and ReleaseDC), in the demo's order,
 // with walk `walk` of `data`.
-void DrawFromMemory(CWnd* const frames[DemoData::kFrames], const DemoData& data, int walk);
+void DrawFromMemory(CWnd* const frames[kDemoFrames], const DemoData& data, int walk);
+
+// The same into the native floor's buffer, each frame's panel on its client area in the
+// dialog's client coordinates (`rcFrames`, in the demo's order).
+void DrawFloorFromMemory(NativeFloor& floor, const RECT rcFrames[kDemoFrames], const DemoData& data,
+                         int walk);

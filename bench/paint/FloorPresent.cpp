@@ -1,15 +1,17 @@
 // SetDIBitsToDevice of the floor's buffer, frame by frame, inside a paint of the dialog.
 #include "bench/paint/FloorPresent.h"
 
-#include "bench/paint/WindowDc.h"
+#include "harness/PaintOnce.h"
+#include "platform/CClientDC.h"
 
 #include <stdexcept>
 #include <string>
 
-FloorPresent::FloorPresent(HWND hDialog, const HWND frames[4], const RECT rcFrames[4])
+FloorPresent::FloorPresent(HWND hDialog, CWnd* const frames[kDemoFrames],
+                           const RECT rcFrames[kDemoFrames])
     : m_hDialog(hDialog)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         // Show copies each frame's rows out of the floor's buffer: they must lie inside it.
         const RECT& r = rcFrames[i];
@@ -24,11 +26,10 @@ FloorPresent::FloorPresent(HWND hDialog, const HWND frames[4], const RECT rcFram
 
 void FloorPresent::Show(const NativeFloor& floor) const
 {
-    const RECT corner = {0, 0, 3, 3};
-    InvalidateRect(m_hDialog, &corner, TRUE);
+    InvalidateCorner(m_hDialog, true);
     PAINTSTRUCT ps;
     BeginPaint(m_hDialog, &ps);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         const RECT& r = m_rcFrames[i];
         const int width = r.right - r.left, height = r.bottom - r.top;
@@ -41,8 +42,8 @@ void FloorPresent::Show(const NativeFloor& floor) const
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         const uint32_t* rows = floor.Bits() + r.top * NativeFloor::kWidth;
-        const WindowDc dc(m_frames[i]);
-        SetDIBitsToDevice(dc.Get(), 0, 0, width, height, r.left, 0, 0, height, rows, &info,
+        const CClientDC dc(m_frames[i]);
+        SetDIBitsToDevice(dc.GetSafeHdc(), 0, 0, width, height, r.left, 0, 0, height, rows, &info,
                           DIB_RGB_COLORS);
     }
     EndPaint(m_hDialog, &ps);

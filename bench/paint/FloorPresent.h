@@ -3,6 +3,8 @@
 #pragma once
 
 #include "bench/paint/NativeFloor.h"
+#include "platform/CWnd.h"
+#include "plot/DrawDemoPlots.h"
 
 #include <windows.h>
 
@@ -15,12 +17,12 @@ class FloorPresent
 public:
     // `frames` and `rcFrames` (their client areas in the dialog's client coordinates) in order.
     // Throws std::out_of_range if a frame does not lie inside the floor's buffer.
-    FloorPresent(HWND hDialog, const HWND frames[4], const RECT rcFrames[4]);
+    FloorPresent(HWND hDialog, CWnd* const frames[kDemoFrames], const RECT rcFrames[kDemoFrames]);
 
     void Show(const NativeFloor& floor) const;
 
 private:
     HWND m_hDialog;
-    HWND m_frames[4];
-    RECT m_rcFrames[4];
+    CWnd* m_frames[kDemoFrames];
+    RECT m_rcFrames[kDemoFrames];
 };

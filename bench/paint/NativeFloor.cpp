@@ -11,7 +11,9 @@ NativeFloor::NativeFloor() : m_pixels(static_cast<size_t>(kWidth) * kHeight, 0x0
 RECT NativeFloor::Panel(const RECT& frame)
 {
     Fill(frame, kFrameColor);
-    const RECT plot = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+    using PanelStyle::kInset;
+    const RECT plot = {frame.left + kInset, frame.top + kInset, frame.right - kInset,
+                       frame.bottom - kInset};
     Fill(plot, kPlotColor);
     return plot;
 }

@@ -3,11 +3,18 @@
 
 #include "bench/common/PixelMap.h"
 #include "harness/DialogLayout.h"
+#include "plot/PanelStyle.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
+
+// A colour as a 32-bit DIB stores it: 0x00RRGGBB.
+constexpr uint32_t DibColour(PanelStyle::Colour c)
+{
+    return static_cast<uint32_t>(c.red << 16 | c.green << 8 | c.blue);
+}
 
 // A bound on what any drawing library can do for the same plots: the same panels (two fills
 // each), the same pixel mapping and the same lines as GDI's LineTo (Bresenham, end pixel left
@@ -17,13 +24,13 @@ class NativeFloor
 public:
     static const int kWidth = DialogLayout::kClientWidth; // the main dialog's client area
     static const int kHeight = DialogLayout::kClientHeight;
-    static const uint32_t kFrameColor = 0x00C89664; // the panel's colours as a DIB stores them
-    static const uint32_t kPlotColor = 0x004696E6;
+    static const uint32_t kFrameColor = DibColour(PanelStyle::kBorder);
+    static const uint32_t kPlotColor = DibColour(PanelStyle::kPlotArea);
     static const uint32_t kLineColor = 0x00000000;
 
     NativeFloor();
 
-    // The two fills of a panel on `frame`; returns its plot area (inset by 4 pixels).
+    // The two fills of a panel on `frame`; returns its plot area (inset as the panel's).
     RECT Panel(const RECT& frame);
     // Maps the samples into `plot` fitted to `range` and joins them with Line.
     void Series(const RECT& plot, const DataRange& range, const double* x, const double* y,

@@ -1,8 +1,9 @@
 // Segments per second of Plot and of the floor on long random walks in the large frame.
 #include "bench/paint/ScalingBench.h"
 
-#include "bench/common/LongWalk.h"
+#include "bench/common/BenchWalks.h"
 #include "bench/paint/NativeFloor.h"
+#include "harness/LongWalk.h"
 #include "harness/Stopwatch.h"
 #include "platform/CClientDC.h"
 #include "plot/CGrelkGraph.h"
@@ -22,12 +23,12 @@ void ScalingBench::Run(int samples)
     m_log.Note("scaling.frame", std::to_string(m_rcInDialog.right - m_rcInDialog.left) + "x" +
                                     std::to_string(m_rcInDialog.bottom - m_rcInDialog.top));
     NativeFloor floor;
-    for (int count : kCounts)
+    for (int count : kScalingCounts)
     {
         std::vector<double> x, y;
         MakeLongWalk(count, x, y);
-        const int repeats = count >= 100000 ? 1 : 100000 / count;
-        const double segments = static_cast<double>(repeats) * (count - 1);
+        const int repeats = ScalingRepeats(count);
+        const double segments = ScalingSegments(count);
 
         std::vector<double> grelk, lineTo, native;
         Stopwatch watch;

@@ -15,10 +15,7 @@ public:
     ScalingBench(const ScalingBench&) = delete;
     ScalingBench& operator=(const ScalingBench&) = delete;
 
-    // The walks' lengths, in samples.
-    static constexpr int kCounts[] = {1000, 10000, 100000, 1000000};
-
-    // For walks of each length: `samples` alternating timings of Plot, of one PlotLineTo
+    // For walks of each of kScalingCounts' lengths: `samples` alternating timings of Plot, of one PlotLineTo
     // a sample and of the floor, each over at least 1e5 segments, in millions of segments a second.
     void Run(int samples);
 

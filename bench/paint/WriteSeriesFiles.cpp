@@ -1,9 +1,9 @@
 // The demo's series as files of little-endian doubles, one (x, y) pair a sample.
 #include "bench/paint/WriteSeriesFiles.h"
 
-#include "bench/common/DemoData.h"
-#include "bench/common/LongWalk.h"
-#include "bench/paint/ScalingBench.h"
+#include "bench/common/BenchWalks.h"
+#include "harness/DemoData.h"
+#include "harness/LongWalk.h"
 #include "platform/CCrtRandom.h"
 
 #include <cstdint>
@@ -44,19 +44,19 @@ void WriteSeriesFiles(const std::wstring& folder)
 {
     const std::wstring prefix = folder + L"\\";
     CrtSrand(1); // the walks of the program's first paints
-    const DemoData data(kSeriesFileWalks);
+    const DemoData data(kWalkPool);
     CrtSrand(1);
-    const DemoData::Plots sine = data.Frame(0, 0);
+    const DemoData::Plots sine = data.Frame(kSineFrame, 0);
     WriteSeries(prefix + L"sine.bin", *sine.first);
     WriteSeries(prefix + L"cosine.bin", *sine.second);
-    WriteSeries(prefix + L"spiral.bin", *data.Frame(1, 0).first);
+    WriteSeries(prefix + L"spiral.bin", *data.Frame(kSpiralFrame, 0).first);
     for (int walk = 0; walk < data.Walks(); ++walk)
     {
         wchar_t name[32];
         std::swprintf(name, std::size(name), L"walk-%03d.bin", walk);
-        WriteSeries(prefix + name, *data.Frame(2, walk).first);
+        WriteSeries(prefix + name, *data.Frame(kWalkFrame, walk).first);
     }
     std::vector<double> x, y;
-    MakeLongWalk(ScalingBench::kCounts[std::size(ScalingBench::kCounts) - 1], x, y);
+    MakeLongWalk(kScalingCounts[std::size(kScalingCounts) - 1], x, y);
     WriteSeries(prefix + L"long-walk.bin", x, y);
 }

@@ -3,13 +3,10 @@
 
 #include <string>
 
-// The walks written: the program's first walks, which the peers take in turn.
-constexpr int kSeriesFileWalks = 64;
-
 // Writes into `folder` (which must exist) one file a series, every sample an (x, y) pair of
 // 64-bit doubles, little-endian, x first: sine.bin and cosine.bin (the sine's frame), spiral.bin,
-// walk-000.bin to walk-063.bin (the program's first walks, from the C runtime's start) and
-// long-walk.bin (the scaling rows' walk of 1e6 samples). Made by the program's own functions
+// walk-000.bin to walk-063.bin (the program's first kWalkPool walks, from the C runtime's start,
+// which the peers take in turn) and long-walk.bin (the scaling rows' longest walk, 1e6 samples). Made by the program's own functions
 // (DemoData, MakeLongWalk). The process-wide random stream is left as the C runtime starts it.
 // Throws std::runtime_error if a file cannot be written.
 void WriteSeriesFiles(const std::wstring& folder);

@@ -7,12 +7,15 @@
 #include "bench/paint/FloorPresent.h"
 #include "bench/paint/NativeFloor.h"
 #include "harness/Colours.h"
+#include "harness/DemoPanel.h"
 #include "harness/DialogLayout.h"
 #include "harness/MemorySurface.h"
 #include "platform/CCrtRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -52,12 +55,12 @@ const int kW = NativeFloor::kWidth, kH = NativeFloor::kHeight;
 
 TEST_F(Floors, BareGdiDrawsGrelksPixelsInEveryFrame)
 {
-    SIZE sizes[DemoData::kFrames];
-    for (int i = 0; i < DemoData::kFrames; ++i)
+    SIZE sizes[kDemoFrames];
+    for (int i = 0; i < kDemoFrames; ++i)
         sizes[i] = Size(i);
     const BareGdiFloor bare(data, sizes);
     for (int walk = 0; walk < kWalks; ++walk)
-        for (int frame = 0; frame < DemoData::kFrames; ++frame)
+        for (int frame = 0; frame < kDemoFrames; ++frame)
         {
             MemorySurface grelk(sizes[frame].cx, sizes[frame].cy);
             MemorySurface floor(sizes[frame].cx, sizes[frame].cy, kBlack);
@@ -68,15 +71,16 @@ TEST_F(Floors, BareGdiDrawsGrelksPixelsInEveryFrame)
             EXPECT_TRUE(grelk == floor) << "frame " << frame << ", walk " << walk;
         }
     // The walks differ, so a floor that drew one walk for every paint would show above.
-    MemorySurface first(sizes[3].cx, sizes[3].cy), second(sizes[3].cx, sizes[3].cy);
-    bare.Draw(first.Hdc(), 3, 0);
-    bare.Draw(second.Hdc(), 3, 1);
+    const SIZE large = sizes[kLargeWalkFrame];
+    MemorySurface first(large.cx, large.cy), second(large.cx, large.cy);
+    bare.Draw(first.Hdc(), kLargeWalkFrame, 0);
+    bare.Draw(second.Hdc(), kLargeWalkFrame, 1);
     EXPECT_FALSE(first == second);
 }
 
 TEST_F(Floors, NativeFloorDrawsGrelksPixelsInEveryFrame)
 {
-    for (int frame = 0; frame < DemoData::kFrames; ++frame)
+    for (int frame = 0; frame < kDemoFrames; ++frame)
     {
         const SIZE size = Size(frame);
         MemorySurface grelk(size.cx, size.cy);
@@ -160,8 +164,8 @@ TEST(NativeFloorBounds, ALineWithAnEndOffTheBufferDrawsNothingAndPixelsOffItAreI
 // would place them are refused before any copy.
 TEST(NativeFloorBounds, ThePresentStepRefusesFramesOutsideTheFloorsBuffer)
 {
-    RECT laidOut[4];
-    for (int i = 0; i < 4; ++i)
+    RECT laidOut[kDemoFrames];
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         const DialogLayout::Frame& f = DialogLayout::kFrames[i];
         laidOut[i] = {f.x, f.y, f.x + f.width, f.y + f.height};
@@ -177,17 +181,18 @@ TEST(NativeFloorBounds, ThePresentStepRefusesFramesOutsideTheFloorsBuffer)
         bool refused;
     } cases[] = {
         // clang-format off
-        {"as laid out",                          3, laidOut[3],              false},
-        {"the large frame with larger units",    3, largerUnits,             true},
-        {"the sine's frame one pixel too wide",  0, {720, 68, kW + 1, 244},  true},
-        {"the walk's frame above the buffer",    2, {720, -1, 1152, 184},    true},
-        {"the spiral's frame inverted",          1, {1152, 254, 720, 439},   true},
+        {"as laid out",                          kLargeWalkFrame, laidOut[kLargeWalkFrame], false},
+        {"the large frame with larger units",    kLargeWalkFrame, largerUnits,              true},
+        {"the sine's frame one pixel too wide",  kSineFrame,      {720, 68, kW + 1, 244},   true},
+        {"the walk's frame above the buffer",    kWalkFrame,      {720, -1, 1152, 184},     true},
+        {"the spiral's frame inverted",          kSpiralFrame,    {1152, 254, 720, 439},    true},
         // clang-format on
     };
-    const HWND frames[4] = {};
+    CWnd* const frames[kDemoFrames] = {};
     for (const auto& c : cases)
     {
-        RECT rects[4] = {laidOut[0], laidOut[1], laidOut[2], laidOut[3]};
+        RECT rects[kDemoFrames];
+        std::copy(std::begin(laidOut), std::end(laidOut), rects);
         rects[c.frame] = c.rect;
         bool refused = false;
         try

@@ -283,4 +283,7 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--load-now"]:  # the command notes the load before the run with this
+        print("%.2f" % os.getloadavg()[0])
+        sys.exit(0)
     sys.exit(main(sys.argv[1:]))

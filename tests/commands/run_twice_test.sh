@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two headless run commands started at once in one checkout: both must end with exit code 0 and a
 # screenshot of the complete first paint each (equal to docs/grelk.png, which the run command
-# made), the second having waited for the first's lock if they met.
+# made), and exactly one of them must have waited for the other's lock.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/env.sh"
@@ -38,9 +38,17 @@ for i in 1 2; do
     fi
 done
 pids=()
-if grep -q 'waiting for' "$tmp/run1.err" "$tmp/run2.err"; then
-    echo "one run waited for the other's lock"
+# The first run holds a lock (the build folder's or the prefix's) until it is done with it, and both
+# start at once: exactly one of them says that it waits for a lock, and then that it is free.
+waited=()
+for i in 1 2; do grep -q '^== waiting for .*: another command holds it' "$tmp/run$i.err" && waited+=("$i"); done
+if [ ${#waited[@]} -ne 1 ]; then
+    echo "FAILED: exactly one run must wait for the other's lock; runs that waited: ${waited[*]:-none}"
+    failures=$((failures + 1))
+elif ! grep -q '^== .* is free now$' "$tmp/run${waited[0]}.err"; then
+    echo "FAILED: run ${waited[0]} waited but never said that the lock was free"
+    failures=$((failures + 1))
 else
-    echo "neither run waited for the other"
+    echo "ok: run ${waited[0]} waited for the other's lock until it was free"
 fi
 exit $((failures > 0))

@@ -211,9 +211,9 @@ class Interrupts(CommandTest):
                        + ' (about 20 s, once)')
         # Grelk on the private Xvfb, before its screenshot; the prefix left half made is made anew.
         run = Run(self)
-        # The paint may be complete by the time the signal comes: Grelk is on screen in both steps.
+        # The paint may be complete by the time the signal comes: Grelk is on screen in each step.
         self.interrupt(run, ON_SCREEN_HEADLESS, signal.SIGINT, "waiting for Grelk's first paint",
-                       'taking the screenshot', into=0)
+                       "activating Grelk's dialog", 'taking the screenshot', into=0)
         self.assertIn('== making the Wine prefix', run.stderr, 'the half-made prefix was not noticed')
         # Grelk on a desktop until it is closed; TERM as a closing terminal's shell sends it.
         desktop = Xvfb(self)

@@ -8,6 +8,7 @@
 #include "harness/FrameCapture.h"
 #include "platform/DialogPlacement.h"
 #include "res/resource.h"
+#include "support/DialogCloser.h"
 #include "support/ModalRunner.h"
 
 #include <gtest/gtest.h>
@@ -96,40 +97,6 @@ public:
     }
     ~OwnerWindow() override { DestroyWindow(GetSafeHwnd()); }
 };
-
-// While alive, ends with IDCANCEL every dialog but one that opens on this thread, and counts
-// them: a guard against a nested modal loop that nothing else would end.
-class OtherDialogCloser
-{
-public:
-    explicit OtherDialogCloser(HWND hKeep)
-    {
-        s_hKeep = hKeep;
-        s_count = 0;
-        m_hHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-    }
-    ~OtherDialogCloser() { UnhookWindowsHookEx(m_hHook); }
-    OtherDialogCloser(const OtherDialogCloser&) = delete;
-    OtherDialogCloser& operator=(const OtherDialogCloser&) = delete;
-
-    int Count() const { return s_count; }
-
-private:
-    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
-    {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        if (code == HCBT_ACTIVATE && hWnd != s_hKeep)
-        {
-            ++s_count;
-            PostMessageW(hWnd, WM_COMMAND, IDCANCEL, 0);
-        }
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline HWND s_hKeep = nullptr;
-    static inline int s_count = 0;
-    HHOOK m_hHook;
-};
 }
 
 TEST(CDialogPlacement, TheMainDialogOpensCentredOnTheWorkArea)
@@ -147,7 +114,7 @@ TEST(CDialogPlacement, TheAboutBoxOpensCentredOverTheMainDialog)
     CGrelkApp app;
     CGrelkDlg dlg;
     app.m_pMainWnd = &dlg;
-    AboutBoxCloser about;
+    DialogCloser about(DialogCloser::AboutBoxes);
     HWND hMain = nullptr;
     RECT main = {};
     RECT work = {};
@@ -363,17 +330,14 @@ TEST(CDialogRunning, DoModalOnADialogThatIsRunningFailsAndLeavesItAsItWas)
     const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
         hRunning = hDialog;
         {
-            OtherDialogCloser closer(hDialog);
+            // A guard: a nested modal loop would otherwise never end.
+            DialogCloser closer([hDialog](HWND hWnd) { return hWnd != hDialog; });
             nested = dlg.DoModal();
             othersOpened = closer.Count();
         }
         hAfter = dlg.GetSafeHwnd();
         // Its frames are still bound to its own window: a paint fills all four.
-        WhitenFrames(hDialog);
-        const RECT corner = {0, 0, 3, 3};
-        InvalidateRect(hDialog, &corner, FALSE);
-        UpdateWindow(hDialog);
-        unpainted = FramesNotWhollyPainted(hDialog);
+        unpainted = FramesNotRedrawn(hDialog);
         // Ended here: the runner finds the dialog through the object, which a nested run that
         // took the object over would have left pointing at nothing.
         EndDialog(hDialog, ModalRunner::kLeftOpen);
@@ -390,13 +354,8 @@ TEST(CDialogControls, TheSameDialogObjectRunTwiceDrawsIntoItsNewFrames)
     CGrelkDlg dlg;
     ASSERT_EQ(ModalRunner::Run(dlg, [](HWND) {}), ModalRunner::kLeftOpen);
     std::string unpainted = "not run";
-    const INT_PTR result = ModalRunner::Run(dlg, [&](HWND hDialog) {
-        WhitenFrames(hDialog);
-        const RECT corner = {0, 0, 3, 3};
-        InvalidateRect(hDialog, &corner, FALSE);
-        UpdateWindow(hDialog);
-        unpainted = FramesNotWhollyPainted(hDialog);
-    });
+    const INT_PTR result =
+        ModalRunner::Run(dlg, [&](HWND hDialog) { unpainted = FramesNotRedrawn(hDialog); });
     EXPECT_EQ(result, ModalRunner::kLeftOpen);
     EXPECT_EQ(unpainted, "");
 }

@@ -10,8 +10,10 @@
 #include "harness/LiveLayout.h"
 #include "harness/UnderWine.h"
 #include "platform/CCrtRandom.h"
+#include "plot/DemoSeries.h"
 #include "res/resource.h"
 #include "support/DemoPixels.h"
+#include "support/DialogCloser.h"
 #include "support/ModalRunner.h"
 
 #include <gtest/gtest.h>
@@ -209,10 +211,12 @@ TEST_F(MainDialog, LayoutInPixelsWithTahomasSixByThirteenUnits)
         GetClientRect(h, &client);
         EXPECT_EQ(client.right, DialogLayout::kClientWidth);
         EXPECT_EQ(client.bottom, DialogLayout::kClientHeight);
-        for (const DialogLayout::Frame& f : DialogLayout::kFrames)
+        for (int i = 0; i < kDemoFrames; ++i)
         {
+            const DialogLayout::Frame& f = DialogLayout::kFrames[i];
             const RECT pixels = {f.x, f.y, f.x + f.width, f.y + f.height};
-            EXPECT_TRUE(SameRect(RectInParent(GetDlgItem(h, f.id)), pixels)) << f.id;
+            const int id = CGrelkDlg::kFrameIds[i];
+            EXPECT_TRUE(SameRect(RectInParent(GetDlgItem(h, id)), pixels)) << id;
         }
     });
 }
@@ -223,14 +227,11 @@ TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnc
         const std::string mismatch = LayoutMismatch(h);
         if (!mismatch.empty() && !RunningUnderWine())
             GTEST_SKIP() << "the demo's hand-worked pixels need the layout: " << mismatch;
-        WhitenFrames(h);
         CrtSrand(1);
-        RECT corner = {0, 0, 3, 3};
-        InvalidateRect(h, &corner, FALSE);
-        UpdateWindow(h);
+        const std::string unpainted = FramesNotRedrawn(h);
 
-        EXPECT_EQ(CrtRand(), CrtValueAfter(2000));
-        EXPECT_EQ(FramesNotWhollyPainted(h), "");
+        EXPECT_EQ(CrtRand(), CrtValueAfter(kWalkValues));
+        EXPECT_EQ(unpainted, "");
         using namespace DemoPixels;
         const auto walk = CaptureFrame(h, IDC_FRAME_WALK),
                    large = CaptureFrame(h, IDC_FRAME_WALK_LARGE);
@@ -308,7 +309,7 @@ TEST(CGrelkDlgMenu, AMissingStringAddsNothingNotEvenTheSeparator)
 TEST_F(MainDialog, SystemCommandsWithAnyLowBitsOpenTheAboutBoxOwnedByTheDialog)
 {
     Run([](HWND h) {
-        AboutBoxCloser closer;
+        DialogCloser closer(DialogCloser::AboutBoxes);
         for (UINT id = 0x0010; id <= 0x001F; ++id)
             SendMessageW(h, WM_SYSCOMMAND, id, 0);
         EXPECT_EQ(closer.Count(), 16);

@@ -6,6 +6,7 @@
 #include "harness/FrameCapture.h"
 #include "harness/UnderWine.h"
 #include "res/resource.h"
+#include "support/DialogCloser.h"
 #include "support/DialogStorm.h"
 #include "support/Footprint.h"
 #include "support/ModalRunner.h"
@@ -32,16 +33,6 @@ unsigned long long SeedFrom(const std::string& word)
                    std::chrono::system_clock::now().time_since_epoch().count()) %
                1000000000ull;
     return std::stoull(word);
-}
-
-// Whitens the four frames, paints the dialog once, and names the frames not wholly redrawn.
-std::string FramesNotRedrawn(HWND hDialog)
-{
-    WhitenFrames(hDialog);
-    RECT corner = {0, 0, 3, 3};
-    InvalidateRect(hDialog, &corner, FALSE);
-    UpdateWindow(hDialog);
-    return FramesNotWhollyPainted(hDialog);
 }
 
 // "class "caption"; " for each visible top-level window of this process.
@@ -88,7 +79,7 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
 
         CGrelkDlg dlg;
         app.m_pMainWnd = &dlg;
-        AboutBoxCloser closer;
+        DialogCloser closer(DialogCloser::AboutBoxes);
         HWND hDialog = nullptr;
         long long events = 0;
         INT_PTR expected = 0;

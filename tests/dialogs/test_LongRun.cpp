@@ -3,8 +3,10 @@
 #include "app/CGrelkApp.h"
 #include "app/CGrelkDlg.h"
 
+#include "harness/PaintOnce.h"
 #include "harness/UnderWine.h"
 #include "res/resource.h"
+#include "support/DialogCloser.h"
 #include "support/Footprint.h"
 #include "support/ModalRunner.h"
 #include "support/PaintCounter.h"
@@ -23,9 +25,7 @@ namespace
 // Exactly one paint of the shown dialog.
 void PaintCorner(HWND h)
 {
-    RECT corner = {0, 0, 3, 3};
-    InvalidateRect(h, &corner, FALSE);
-    UpdateWindow(h);
+    PaintOnce(h);
 }
 
 // One paint while minimized (forced: Wine sends none by itself), then one after the restore.
@@ -95,7 +95,7 @@ TEST_P(LongRun, LeavesNothingBehindAndDrawsOneWalkPerShownPaint)
     ASSERT_GE(steps, 1) << phase.variable;
 
     const INT_PTR result = ModalRunner::Run(dlg, [&](HWND h) {
-        AboutBoxCloser closer;
+        DialogCloser closer(DialogCloser::AboutBoxes);
         PaintCounter paints(h); // both before the baseline, so that what they hold is in it
         // The runner has painted the dialog once: that is the baseline, or the first step is.
         long long done = 0;

@@ -5,6 +5,7 @@
 #include "harness/CrtStream.h"
 #include "harness/FrameCapture.h"
 #include "platform/CCrtRandom.h"
+#include "plot/DemoSeries.h"
 #include "support/DemoPixels.h"
 #include "support/FrameWindows.h"
 #include "support/GdiObjects.h"
@@ -86,8 +87,8 @@ TEST_F(DrawDemoPlotsTest, EachCallDrawsTheNextWalkOfAFixedSequence)
     EXPECT_TRUE(*Capture(frames.sine) == *sine);
     EXPECT_TRUE(*Capture(frames.spiral) == *spiral);
 
-    // Two draws used exactly 4000 values of the stream.
-    EXPECT_EQ(CrtRand(), CrtValueAfter(4000));
+    // Two draws used exactly two walks' values of the stream.
+    EXPECT_EQ(CrtRand(), CrtValueAfter(2 * kWalkValues));
 
     CrtSrand(1);
     Draw();

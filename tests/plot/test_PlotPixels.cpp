@@ -4,9 +4,10 @@
 
 #include "harness/Colours.h"
 #include "harness/DialogLayout.h"
+#include "harness/LongWalk.h"
 #include "harness/MemorySurface.h"
 #include "harness/UnderWine.h"
-#include "platform/CCrtRandom.h"
+#include "platform/CClientDC.h"
 #include "plot/CAxisScale.h"
 #include "support/Doubles.h"
 #include "support/FrameWindows.h"
@@ -28,16 +29,8 @@ struct Series
 
 Series Walk(int samples)
 {
-    CCrtRandom random;
     Series s;
-    double x = 0, y = 0;
-    for (int i = 0; i < samples; ++i)
-    {
-        x += random.Next() % 3 - 1;
-        y += random.Next() % 3 - 1;
-        s.x.push_back(x);
-        s.y.push_back(y);
-    }
+    MakeLongWalk(samples, s.x, s.y);
     return s;
 }
 
@@ -344,15 +337,13 @@ TEST(PlotPixels, SameAsOneLineToPerSampleOnAWindow)
         MemorySurface reference(DialogLayout::kLargeWidth, DialogLayout::kLargeHeight);
         POINT a, b;
         {
-            CDC dc(GetDC(target.GetSafeHwnd()));
+            CClientDC dc(&target);
             a = Draw(dc, frame, c.fit, c.draw, c.first, c.end, Way::Plot);
-            ReleaseDC(target.GetSafeHwnd(), dc.GetSafeHdc());
         }
         plotted.CopyFrom(target.GetSafeHwnd());
         {
-            CDC dc(GetDC(target.GetSafeHwnd()));
+            CClientDC dc(&target);
             b = Draw(dc, frame, c.fit, c.draw, c.first, c.end, Way::PointByPoint);
-            ReleaseDC(target.GetSafeHwnd(), dc.GetSafeHdc());
         }
         reference.CopyFrom(target.GetSafeHwnd());
         EXPECT_EQ(Differences(plotted, reference), "") << c.name;

@@ -1,7 +1,7 @@
 // Programs of the framework that fail, started as processes of their own: each must end with a
 // message and a failure code, never silently nor with the code of a normal close.
 #include "harness/GrelkProcess.h"
-#include "harness/MemorySurface.h"
+#include "harness/ScreenCopy.h"
 #include "platform/CWinApp.h"
 #include "res/resource.h"
 #include "support/PostedWork.h"
@@ -9,40 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-
-namespace
-{
-// The message box of a program, titled with the program's name, or null after 5 s.
-HWND WaitForBox(const GrelkProcess& program, const wchar_t* title)
-{
-    HWND hBox = nullptr;
-    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
-        hBox = program.FindDialog(title);
-    return hBox;
-}
-
-// The screen's top-left corner, where a surface bound to no window draws.
-std::unique_ptr<MemorySurface> ScreenCorner()
-{
-    auto corner = std::make_unique<MemorySurface>(240, 240);
-    HDC hScreen = GetDC(nullptr);
-    BitBlt(corner->Hdc(), 0, 0, corner->Width(), corner->Height(), hScreen, 0, 0, SRCCOPY);
-    ReleaseDC(nullptr, hScreen);
-    return corner;
-}
-}
 
 TEST(FrameworkProcess, BindingAControlTheDialogLacksEndsWithItsIdAndDrawsNothing)
 {
-    const auto before = ScreenCorner();
+    // The screen's top-left corner, where a surface bound to no window draws.
+    const RECT corner = {0, 0, 240, 240};
+    ScreenCopy before, during;
+    const MemorySurface& shownBefore = before.Take(corner);
     GrelkProcess program(GRELK_UNBOUND_EXE);
-    HWND hBox = WaitForBox(program, L"grelk_unbound");
-    const auto during = ScreenCorner();
-    EXPECT_TRUE(*during == *before) << "the screen's corner changed";
+    HWND hBox = program.WaitForDialog(L"grelk_unbound");
+    EXPECT_TRUE(during.Take(corner) == shownBefore) << "the screen's corner changed";
     ASSERT_NE(hBox, nullptr);
-    EXPECT_NE(BoxText(hBox).find(L"1000"), std::wstring::npos); // IDC_FRAME_SINE
+    EXPECT_NE(BoxText(hBox).find(std::to_wstring(IDC_FRAME_SINE)), std::wstring::npos);
     // Owned by the program's main dialog, which is still being made (and so not yet shown).
     EXPECT_EQ(Caption(GetWindow(hBox, GW_OWNER)), L"About Grelk");
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
@@ -67,8 +46,8 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
     {
         SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
         GrelkProcess program(c.exe);
-        HWND hBox = WaitForBox(program, c.title);
-        ASSERT_NE(hBox, nullptr);
+        HWND hBox = program.WaitForDialog(c.title);
+        ASSERT_NE(hBox, nullptr) << "no message box showed within 20 s";
         EXPECT_NE(BoxText(hBox).find(c.text), std::wstring::npos);
         EXPECT_EQ(GetWindow(hBox, GW_OWNER), nullptr); // no main window to own it
         PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);

@@ -148,10 +148,8 @@ TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
     ASSERT_NE(hDialog, nullptr);
 
     SetEvent(hFail);
-    InvalidateRect(hDialog, nullptr, FALSE); // the program paints from its own loop
-    HWND hBox = nullptr;
-    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
-        hBox = grelk.FindDialog(L"grelk_oom"); // the message box, titled with the program's name
+    InvalidateRect(hDialog, nullptr, FALSE);       // the program paints from its own loop
+    HWND hBox = grelk.WaitForDialog(L"grelk_oom"); // the message box
     ASSERT_NE(hBox, nullptr);
     EXPECT_NE(BoxText(hBox).find(L"not enough memory"), std::wstring::npos);
 
@@ -169,9 +167,7 @@ TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
 TEST(GrelkProcess, AFailureThatIsNoStandardExceptionEndsWithAMessageAndAFailureCode)
 {
     GrelkProcess program(GRELK_FAULT_EXE);
-    HWND hBox = nullptr;
-    for (int i = 0; i < 100 && hBox == nullptr; ++i, Sleep(50))
-        hBox = program.FindDialog(L"grelk_fault");
+    HWND hBox = program.WaitForDialog(L"grelk_fault");
     ASSERT_NE(hBox, nullptr);
     EXPECT_NE(BoxText(hBox).find(L"unexpected error"), std::wstring::npos);
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);

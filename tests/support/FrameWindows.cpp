@@ -8,14 +8,13 @@ FrameWindows::FrameWindows()
     using namespace DialogLayout;
     m_hPopup = CreateWindowExW(0, L"STATIC", L"frames", WS_POPUP | WS_VISIBLE, 0, 0, kClientWidth,
                                kClientHeight, nullptr, nullptr, nullptr, nullptr);
-    CStatic* const frames[4] = {&sine, &spiral, &walk, &walkLarge}; // the order of kFrames
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         const Frame& f = kFrames[i];
         // Without WS_BORDER the client area is the whole control, as with the dialog's frames.
-        frames[i]->Attach(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME,
-                                          f.x, f.y, f.width, f.height, m_hPopup, nullptr, nullptr,
-                                          nullptr));
+        frames[i].Attach(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDFRAME,
+                                         f.x, f.y, f.width, f.height, m_hPopup, nullptr, nullptr,
+                                         nullptr));
     }
     UpdateWindow(m_hPopup);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/CStatic.h"
+#include "plot/DrawDemoPlots.h"
 
 // The frames take their places and sizes from DialogLayout, so the demo's hand-worked pixels
 // hold for them without the dialog or its font.
@@ -13,10 +14,11 @@ public:
     FrameWindows(const FrameWindows&) = delete;
     FrameWindows& operator=(const FrameWindows&) = delete;
 
-    CStatic sine;
-    CStatic spiral;
-    CStatic walk;
-    CStatic walkLarge;
+    CStatic frames[kDemoFrames]; // numbered by DemoFrame
+    CStatic& sine = frames[kSineFrame];
+    CStatic& spiral = frames[kSpiralFrame];
+    CStatic& walk = frames[kWalkFrame];
+    CStatic& walkLarge = frames[kLargeWalkFrame];
 
 private:
     HWND m_hPopup;

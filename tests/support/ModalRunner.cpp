@@ -1,4 +1,4 @@
-// Timer- and hook-driven helpers for modal dialogs in tests.
+// The timer-driven runner of modal dialogs in tests.
 #include "support/ModalRunner.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,6 @@ struct Run
 };
 
 thread_local Run* t_pRun = nullptr;
-thread_local HHOOK t_hAboutHook = nullptr;
-thread_local int t_aboutCount = 0;
-thread_local HWND t_aboutOwner = nullptr;
-thread_local RECT t_aboutRect = {};
 
 // Timer messages come only when no posted message waits, so whatever the body posted has been
 // handled by the next tick; only then is a dialog that is still open ended. No tick runs while
@@ -52,24 +48,6 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     (*pRun->pBody)(hDialog);
     pRun->timer = SetTimer(nullptr, 0, 20, OnTimer);
 }
-
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE)
-    {
-        HWND hWnd = reinterpret_cast<HWND>(wParam);
-        wchar_t caption[64] = {};
-        GetWindowTextW(hWnd, caption, 64);
-        if (lstrcmpW(caption, L"About Grelk") == 0)
-        {
-            ++t_aboutCount;
-            t_aboutOwner = GetWindow(hWnd, GW_OWNER);
-            GetWindowRect(hWnd, &t_aboutRect);
-            PostMessageW(GetDlgItem(hWnd, IDOK), BM_CLICK, 0, 0);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 }
 
 INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body,
@@ -96,31 +74,4 @@ INT_PTR ModalRunner::Run(CDialog& dialog, const std::function<void(HWND)>& body,
                           << " before it showed: the test's body did not run";
     }
     return result;
-}
-
-AboutBoxCloser::AboutBoxCloser()
-{
-    t_aboutCount = 0;
-    t_hAboutHook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-}
-
-AboutBoxCloser::~AboutBoxCloser()
-{
-    UnhookWindowsHookEx(t_hAboutHook);
-    t_hAboutHook = nullptr;
-}
-
-int AboutBoxCloser::Count() const
-{
-    return t_aboutCount;
-}
-
-HWND AboutBoxCloser::LastOwner() const
-{
-    return t_aboutOwner;
-}
-
-RECT AboutBoxCloser::LastRect() const
-{
-    return t_aboutRect;
 }

@@ -22,18 +22,3 @@ public:
     static constexpr int kNeverShown = 0x4243;
     static constexpr DWORD kShowTimeoutMs = 10000;
 };
-
-// While alive, answers every About box that opens on this thread by pressing its OK button,
-// and counts them.
-class AboutBoxCloser
-{
-public:
-    AboutBoxCloser();
-    ~AboutBoxCloser();
-    AboutBoxCloser(const AboutBoxCloser&) = delete;
-    AboutBoxCloser& operator=(const AboutBoxCloser&) = delete;
-
-    int Count() const;
-    HWND LastOwner() const; // the owner of the last About box
-    RECT LastRect() const;  // the last About box's window rectangle as it was shown
-};

@@ -2,6 +2,7 @@
 #include "support/WalkCount.h"
 
 #include "platform/CCrtRandom.h"
+#include "plot/DemoSeries.h"
 
 void WalkCount::Reset()
 {
@@ -17,7 +18,7 @@ long long WalkCount::Since(long long limit)
         CCrtRandom probe = reference;
         if (probe.Next() == seen[0] && probe.Next() == seen[1] && probe.Next() == seen[2])
             return walks;
-        for (int i = 0; i < kValuesPerWalk; ++i)
+        for (int i = 0; i < kWalkValues; ++i)
             reference.Next();
     }
     return -1;

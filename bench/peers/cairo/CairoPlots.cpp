@@ -2,16 +2,17 @@
 #include "bench/peers/cairo/CairoPlots.h"
 
 #include "harness/DialogLayout.h"
+#include "plot/PanelStyle.h"
 
 #include <cstdint>
 
 namespace
 {
-const int kInset = 4; // the panel's border
+using PanelStyle::kInset;
 
-void SetRgb(cairo_t* cr, int red, int green, int blue)
+void SetColour(cairo_t* cr, PanelStyle::Colour colour)
 {
-    cairo_set_source_rgb(cr, red / 255.0, green / 255.0, blue / 255.0);
+    cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
 }
 }
 
@@ -50,10 +51,10 @@ void CairoPlots::PlotArea(int frame, int& left, int& top, int& right, int& botto
 void CairoPlots::Panel(cairo_t* cr, int frame)
 {
     const DialogLayout::Frame& f = DialogLayout::kFrames[frame];
-    SetRgb(cr, 200, 150, 100); // the panel's border, light brown
+    SetColour(cr, PanelStyle::kBorder);
     cairo_rectangle(cr, f.x, f.y, f.width, f.height);
     cairo_fill(cr);
-    SetRgb(cr, 70, 150, 230); // the plot area, mid blue
+    SetColour(cr, PanelStyle::kPlotArea);
     cairo_rectangle(cr, f.x + kInset, f.y + kInset, f.width - 2 * kInset, f.height - 2 * kInset);
     cairo_fill(cr);
 }
@@ -78,7 +79,7 @@ void CairoPlots::Stroke(cairo_t* cr, const PixelMap& map, const double* x, const
 void CairoPlots::Paint(const DemoData& data, int walk)
 {
     cairo_t* cr = Context();
-    for (int frame = 0; frame < DemoData::kFrames; ++frame)
+    for (int frame = 0; frame < kDemoFrames; ++frame)
     {
         Panel(cr, frame);
         const DemoData::Plots plots = data.Frame(frame, walk);
@@ -103,13 +104,13 @@ cairo_t* CairoPlots::PanelContext(int frame)
     return cr;
 }
 
-std::vector<unsigned char> CairoPlots::LineMask()
+LineMask CairoPlots::Lines()
 {
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
     const int width = DialogLayout::kClientWidth;
-    std::vector<unsigned char> mask(static_cast<size_t>(width) * DialogLayout::kClientHeight, 0);
+    LineMask mask = EmptyLineMask();
     for (const DialogLayout::Frame& f : DialogLayout::kFrames)
         for (int y = f.y; y < f.y + f.height; ++y)
         {

@@ -2,11 +2,12 @@
 // the clock (the basis of Grelk's "drawing only" rows), and one walk of 1e3 to 1e6 samples
 // stroked onto the large panel (the basis of Plot's scaling rows). Prints sample and note
 // lines for bench/report/report.py; saves the program's first paint as a PNG if asked.
-#include "bench/common/LongWalk.h"
+#include "bench/common/BenchWalks.h"
+#include "bench/common/LinePgm.h"
 #include "bench/common/SampleLog.h"
 #include "bench/peers/cairo/CairoPlots.h"
-
 #include "harness/DialogLayout.h"
+#include "harness/LongWalk.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,29 +20,17 @@
 
 namespace
 {
-const int kWalkPool = 64; // as Grelk's drawing-only paints take them
-const int kLargeFrame = 3;
 const int kRun = 64; // segments a path in the scaling rows' second way of stroking
 
-// Grelk's line pixels as grelk_bench writes them: a binary PGM of the dialog's client area,
-// 0 on a line pixel. Returns the mask (1 on a line pixel), empty if the file is not that.
-std::vector<unsigned char> ReadLineMask(const char* path)
+// Grelk's line pixels as grelk_bench writes them; empty if the file is not such a PGM.
+LineMask ReadLineMask(const char* path)
 {
-    const int width = DialogLayout::kClientWidth, height = DialogLayout::kClientHeight;
-    std::vector<unsigned char> mask(static_cast<size_t>(width) * height);
     const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
-    int w = 0, h = 0, max = 0;
-    if (file == nullptr || std::fscanf(file.get(), "P5 %d %d %d", &w, &h, &max) != 3 ||
-        w != width || h != height || max != 255 || std::fgetc(file.get()) == EOF ||
-        std::fread(mask.data(), 1, mask.size(), file.get()) != mask.size())
-        return {};
-    for (unsigned char& m : mask)
-        m = m == 0;
-    return mask;
+    return file == nullptr ? LineMask() : ReadLinePgm(file.get());
 }
 
 // The share of `a`'s line pixels that have one of `b`'s within one pixel (the 3x3 around them).
-double ShareNear(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+double ShareNear(const LineMask& a, const LineMask& b)
 {
     const int width = DialogLayout::kClientWidth, height = DialogLayout::kClientHeight;
     long lines = 0, near = 0;
@@ -60,7 +49,7 @@ double ShareNear(const std::vector<unsigned char>& a, const std::vector<unsigned
     return lines == 0 ? 0 : 100.0 * near / lines;
 }
 
-long Count(const std::vector<unsigned char>& mask)
+long Count(const LineMask& mask)
 {
     return std::count(mask.begin(), mask.end(), 1);
 }
@@ -109,13 +98,13 @@ int main(int argc, char** argv)
     const DemoData data(kWalkPool);
     CairoPlots plots;
     plots.Paint(data, 0);
-    const std::vector<unsigned char> cairoLines = plots.LineMask();
+    const LineMask cairoLines = plots.Lines();
     log.Note("lines.cairo", std::to_string(Count(cairoLines)));
     if (grelkLines != nullptr)
     {
         // The same lines within Cairo's own rasterisation: every line pixel of either lies
         // within a pixel of the other's lines.
-        const std::vector<unsigned char> grelk = ReadLineMask(grelkLines);
+        const LineMask grelk = ReadLineMask(grelkLines);
         if (grelk.empty())
         {
             std::fprintf(stderr, "cairo_peer: cannot read %s\n", grelkLines);
@@ -153,15 +142,15 @@ int main(int argc, char** argv)
     // panel as often as makes at least 1e5 segments a sample; as one path, and in paths of
     // kRun segments.
     int left, top, right, bottom;
-    CairoPlots::PlotArea(kLargeFrame, left, top, right, bottom);
-    for (int count : {1000, 10000, 100000, 1000000})
+    CairoPlots::PlotArea(kLargeWalkFrame, left, top, right, bottom);
+    for (int count : kScalingCounts)
     {
         std::vector<double> x, y;
         MakeLongWalk(count, x, y);
         const PixelMap map(left, top, right, bottom, RangeOf(x.data(), y.data(), count));
-        const int repeats = count >= 100000 ? 1 : 100000 / count;
-        const double segments = static_cast<double>(repeats) * (count - 1);
-        cairo_t* cr = plots.PanelContext(kLargeFrame);
+        const int repeats = ScalingRepeats(count);
+        const double segments = ScalingSegments(count);
+        cairo_t* cr = plots.PanelContext(kLargeWalkFrame);
         std::vector<double> onePath, runs;
         for (int s = 0; s < scalingSamples; ++s)
             for (auto* rates : {&onePath, &runs})

@@ -1,11 +1,14 @@
-// The demo's series made once, before any clock starts, for the paints timed on drawing only.
+// The demo's series made once and handed out frame by frame: for the paints the bench times on
+// drawing only, and for the pixels the check of a first paint expects.
 #pragma once
+
+#include "plot/DrawDemoPlots.h"
 
 #include <vector>
 
 // The sine with its cosine and the spiral, and a number of walks that continue the process-wide
-// stream as that many paints would draw them. The frames are numbered in the demo's order:
-// 0 the sine, 1 the spiral, 2 the walk, 3 the large walk (the same walk as 2).
+// stream as that many paints would draw them. The frames are numbered as DemoFrame numbers them;
+// both walk frames show the same walk.
 class DemoData
 {
 public:
@@ -22,9 +25,10 @@ public:
         const Series* second;
     };
 
-    static const int kFrames = 4;
-
     explicit DemoData(int walks);
+
+    // Whether the frame shows the walk, which changes from paint to paint.
+    static bool ShowsWalk(int frame) { return frame == kWalkFrame || frame == kLargeWalkFrame; }
 
     int Walks() const { return static_cast<int>(m_walks.size()); }
     Plots Frame(int frame, int walk) const;

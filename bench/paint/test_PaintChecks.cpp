@@ -1,12 +1,16 @@
 // The paint benchmarks stop on a dialog whose frames are not where the layout has them, before
-// any buffer sized by the layout is touched.
-#include "bench/paint/PaintBench.h"
+// any buffer sized by the layout is touched: the layout check throws.
+#include "bench/paint/LiveFrames.h"
+#include "bench/paint/PaintChecks.h"
 
+#include "app/CGrelkDlg.h"
 #include "harness/DialogLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,12 +22,12 @@ namespace
 class FakeDialog
 {
 public:
-    explicit FakeDialog(const RECT (&frames)[4])
+    explicit FakeDialog(const RECT (&frames)[kDemoFrames])
     {
         using namespace DialogLayout;
         m_hWnd = CreateWindowExW(0, L"STATIC", L"frames", WS_POPUP, 0, 0, kClientWidth,
                                  kClientHeight, nullptr, nullptr, nullptr, nullptr);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < kDemoFrames; ++i)
         {
             const RECT& r = frames[i];
             if (IsRectEmpty(&r))
@@ -31,8 +35,8 @@ public:
             // Without a border, a static's client area is the whole control.
             CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
                             r.right - r.left, r.bottom - r.top, m_hWnd,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFrames[i].id)), nullptr,
-                            nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CGrelkDlg::kFrameIds[i])),
+                            nullptr, nullptr);
         }
     }
     ~FakeDialog() { DestroyWindow(m_hWnd); }
@@ -58,8 +62,8 @@ std::string Contents(std::FILE* file)
 
 TEST(PaintBenchLayout, FramesElsewhereThanTheLayoutStopTheBenchmarksAtOnce)
 {
-    RECT laidOut[4];
-    for (int i = 0; i < 4; ++i)
+    RECT laidOut[kDemoFrames];
+    for (int i = 0; i < kDemoFrames; ++i)
     {
         const DialogLayout::Frame& f = DialogLayout::kFrames[i];
         laidOut[i] = {f.x, f.y, f.x + f.width, f.y + f.height};
@@ -72,16 +76,17 @@ TEST(PaintBenchLayout, FramesElsewhereThanTheLayoutStopTheBenchmarksAtOnce)
         bool stops;
     } cases[] = {
         // clang-format off
-        {"as laid out",                      3, laidOut[3],             false},
-        {"the large frame one pixel taller", 3, {9, 68, 711, 635},      true},
-        {"the walk's frame moved right",     2, {740, 449, 1172, 634},  true},
-        {"the sine's frame missing",         0, {},                     true},
+        {"as laid out",                      kLargeWalkFrame, laidOut[kLargeWalkFrame], false},
+        {"the large frame one pixel taller", kLargeWalkFrame, {9, 68, 711, 635},        true},
+        {"the walk's frame moved right",     kWalkFrame,      {740, 449, 1172, 634},    true},
+        {"the sine's frame missing",         kSineFrame,      {},                       true},
         // clang-format on
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        RECT frames[4] = {laidOut[0], laidOut[1], laidOut[2], laidOut[3]};
+        RECT frames[kDemoFrames];
+        std::copy(std::begin(laidOut), std::end(laidOut), frames);
         frames[c.frame] = c.rect;
         const FakeDialog dialog(frames);
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
@@ -90,7 +95,8 @@ TEST(PaintBenchLayout, FramesElsewhereThanTheLayoutStopTheBenchmarksAtOnce)
         bool stopped = false;
         try
         {
-            const PaintBench bench(dialog.Get(), log);
+            LiveFrames live(dialog.Get(), log);
+            PaintChecks(live, log).Layout();
         }
         catch (const std::runtime_error&)
         {

@@ -1,5 +1,5 @@
 // The demo's series computed by the program's own functions, ahead of the timed drawing.
-#include "bench/common/DemoData.h"
+#include "harness/DemoData.h"
 
 #include "plot/DemoSeries.h"
 
@@ -22,13 +22,7 @@ DemoData::DemoData(int walks)
 
 DemoData::Plots DemoData::Frame(int frame, int walk) const
 {
-    switch (frame)
-    {
-    case 0:
-        return {&m_sine, &m_cosine};
-    case 1:
-        return {&m_spiral, nullptr};
-    default:
+    if (ShowsWalk(frame))
         return {&m_walks[walk], nullptr};
-    }
+    return frame == kSineFrame ? Plots{&m_sine, &m_cosine} : Plots{&m_spiral, nullptr};
 }

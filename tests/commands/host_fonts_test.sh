@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# No pixel of Grelk depends on the host's fonts: the headless run command's screenshot (the
+# dialog's complete first paint with its caption, icon and close button) must equal
+# docs/grelk.png pixel for pixel with the host's fonts hidden from Wine (FONTCONFIG_FILE naming
+# an empty fontconfig configuration) and with them visible. Everything Wine draws Grelk with then
+# comes from the fonts the prefix holds (GRELK_PREFIX_FONTS in scripts/env.sh).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/env.sh"
+# A prefix of the test's own: the test command's prefix and its wineserver stay in use meanwhile.
+export GRELK_WINEPREFIX=$GRELK_BUILD/wineprefix-host-fonts
+unset DISPLAY
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+echo '<fontconfig></fontconfig>' >"$tmp/no-fonts.conf"
+
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# The hiding itself: fontconfig lists no font at all under the empty configuration.
+listed=$(FONTCONFIG_FILE=$tmp/no-fonts.conf fc-list | wc -l)
+if [ "$listed" -eq 0 ]; then
+    echo "ok: the empty configuration hides every host font from fontconfig"
+else
+    fail "fontconfig still lists $listed fonts under the empty configuration"
+fi
+
+# case | FONTCONFIG_FILE (empty: the host's own configuration)
+while IFS='|' read -r name config; do
+    status=0
+    env -u FONTCONFIG_FILE ${config:+FONTCONFIG_FILE=$config} GRELK_SCREENSHOT="$tmp/$name.png" \
+        timeout 600 "$root/scripts/run.sh" >"$tmp/$name.out" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        fail "$name: the run command ended with exit code $status; its output:"
+        sed 's/^/   /' "$tmp/$name.out"
+    elif ! differ=$(compare -metric AE "$tmp/$name.png" "$root/docs/grelk.png" null: 2>&1) ||
+        [ "$differ" != 0 ]; then
+        fail "$name: the screenshot differs from docs/grelk.png in $differ pixels"
+    else
+        echo "ok: $name: the screenshot equals docs/grelk.png"
+    fi
+done <<CASES
+host fonts hidden|$tmp/no-fonts.conf
+host fonts visible|
+CASES
+exit $((failures > 0))
