@@ -31,7 +31,6 @@ while [ $# -gt 0 ]; do
 done
 
 source "$(dirname "$0")/env.sh"
-source "$(dirname "$0")/env.sh"
 trap_signals
 
 need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}"

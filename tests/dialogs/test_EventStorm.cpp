@@ -4,7 +4,6 @@
 #include "app/CGrelkDlg.h"
 
 #include "harness/FrameCapture.h"
-#include "harness/UnderWine.h"
 #include "res/resource.h"
 #include "support/DialogCloser.h"
 #include "support/DialogStorm.h"
@@ -127,14 +126,7 @@ TEST(EventStorm, LeavesNoCrashNoLeakAndNoWindowBehind)
                          " events; replay: GRELK_STORM_SEEDS=" + std::to_string(seed) +
                          " GRELK_STORM_EVENTS=" + std::to_string(events));
             EXPECT_FALSE(storm.QueueNeverEmptied());
-            EXPECT_GT(before.gdiObjects, 0) << "the GDI object counter counts nothing";
-            EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "GDI objects";
-            // Wine-only: bytes equal to the byte (see the long runs); GDI objects everywhere.
-            if (RunningUnderWine())
-            {
-                EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
-                EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
-            }
+            ExpectNoLeak(before, after); // bytes to the byte under Wine only
             EXPECT_EQ(walks, shown) << "walks drawn against paints of the shown dialog";
             EXPECT_EQ(framesNotRedrawn, "") << "frames not wholly redrawn after the storm";
             EXPECT_EQ(closer.Count() - aboutsBefore, storm.Count(DialogStorm::kAbout));

@@ -126,15 +126,7 @@ TEST_P(LongRun, LeavesNothingBehindAndDrawsOneWalkPerShownPaint)
             Footprint::Change(before, after).c_str());
         std::fflush(stdout);
 
-        EXPECT_GT(before.gdiObjects, 0) << "the GDI object counter counts nothing";
-        EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "GDI objects";
-        // Wine-only: private and heap bytes come back exactly to the byte under Wine; Windows'
-        // heaps and working set are not known to, so there the GDI objects stand for leaks.
-        if (RunningUnderWine())
-        {
-            EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
-            EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
-        }
+        ExpectNoLeak(before, after); // bytes to the byte under Wine only
         EXPECT_EQ(walks, shown) << "walks drawn against paints of the shown dialog";
         const bool paintCountsHold = RunningUnderWine() || !phase.paintCountsWineOnly;
         if (phase.shownPaints >= 0 && paintCountsHold)

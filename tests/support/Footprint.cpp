@@ -1,7 +1,10 @@
 // Reads the footprint: the GDI census, the process counters, and a walk of every heap.
 #include "support/Footprint.h"
 
+#include "harness/UnderWine.h"
 #include "support/GdiObjects.h"
+
+#include <gtest/gtest.h>
 
 #include <psapi.h>
 
@@ -72,4 +75,15 @@ std::string Footprint::Change(const Footprint& before, const Footprint& after)
            std::to_string(before.privateBytes) + " -> " + std::to_string(after.privateBytes) +
            "; heap in use " + std::to_string(before.heapInUse) + " -> " +
            std::to_string(after.heapInUse);
+}
+
+void ExpectNoLeak(const Footprint& before, const Footprint& after)
+{
+    EXPECT_GT(before.gdiObjects, 0) << "the GDI object counter counts nothing";
+    EXPECT_EQ(after.gdiObjects, before.gdiObjects) << "GDI objects";
+    if (RunningUnderWine())
+    {
+        EXPECT_EQ(after.privateBytes, before.privateBytes) << "private bytes";
+        EXPECT_EQ(after.heapInUse, before.heapInUse) << "heap bytes in use";
+    }
 }

@@ -18,3 +18,8 @@ struct Footprint
     // "GDI objects 97 -> 97; private bytes (heaps' committed) 458752 -> 458752; heap in use ..."
     static std::string Change(const Footprint& before, const Footprint& after);
 };
+
+// Fails the running test if a leak moved the footprint: GDI objects everywhere (a count of 0 is
+// a broken counter); private and heap bytes to the byte under Wine only, which gives them back
+// exactly, where Windows' heaps and working set are not known to.
+void ExpectNoLeak(const Footprint& before, const Footprint& after);
