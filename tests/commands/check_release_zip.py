@@ -3,21 +3,25 @@
 README.txt naming the commit and the Debian packages' versions with no placeholder left, and
 LICENSE and THIRD-PARTY-NOTICES.txt as the checkout has them (with Windows line ends).
 
-    check_release_zip.py ZIP HEAD ROOT PACKAGE...
+    check_release_zip.py ZIP HEAD ROOT
 
-The packages are those whose versions README.txt must give (RELEASE_TOOLCHAIN in
-scripts/packages.sh).
+The packages whose versions README.txt must give are the release's toolchain
+(RELEASE_TOOLCHAIN in scripts/grelkcmd/packages.py).
 
 Prints every fault with FAILED, or one line that all is well; the exit status is 1 on a fault.
 """
+import os
 import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+from grelkcmd.packages import RELEASE_TOOLCHAIN  # noqa: E402
+
 ENTRIES = ['Grelk.exe', 'README.txt', 'LICENSE', 'THIRD-PARTY-NOTICES.txt']
 
 
-def faults(zip_path, head, root, *packages):
+def faults(zip_path, head, root, packages=RELEASE_TOOLCHAIN):
     found = []
     with zipfile.ZipFile(zip_path) as z:
         names = z.namelist()

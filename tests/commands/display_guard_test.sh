@@ -5,8 +5,8 @@
 # desktop.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/env.sh"
-trap stop_started EXIT
+source "$root/tests/support/commands.sh"
+trap stop_xvfb EXIT
 start_xvfb # exports DISPLAY
 other=$DISPLAY
 

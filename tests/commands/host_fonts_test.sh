@@ -3,10 +3,10 @@
 # dialog's complete first paint with its caption, icon and close button) must equal
 # docs/grelk.png pixel for pixel with the host's fonts hidden from Wine (FONTCONFIG_FILE naming
 # an empty fontconfig configuration) and with them visible. Everything Wine draws Grelk with then
-# comes from the fonts the prefix holds (GRELK_PREFIX_FONTS in scripts/env.sh).
+# comes from the fonts the prefix holds (FONTS in scripts/grelkcmd/prefix.py).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/env.sh"
+source "$root/tests/support/commands.sh"
 # A prefix of the test's own: the test command's prefix and its wineserver stay in use meanwhile.
 export GRELK_WINEPREFIX=$GRELK_BUILD/wineprefix-host-fonts
 unset DISPLAY

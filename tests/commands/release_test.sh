@@ -7,7 +7,7 @@
 # clone leaves the zip's bytes as they were.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/env.sh"
+source "$root/tests/support/commands.sh"
 work=$GRELK_BUILD/release-test
 clone=$work/clone
 export GRELK_BUILD=$work/build
@@ -56,7 +56,7 @@ reset_clone
 
 zip=$("$clone/scripts/release.sh" | tail -n1)
 echo "zip: $zip"
-python3 "$root/tests/commands/check_release_zip.py" "$zip" "$head" "$root" "${RELEASE_TOOLCHAIN[@]}" ||
+python3 "$root/tests/commands/check_release_zip.py" "$zip" "$head" "$root" ||
     failures=$((failures + 1))
 
 # Files git does not track never reach the zip: an untracked header that the include path finds

@@ -4,7 +4,7 @@
 # made), and exactly one of them must have waited for the other's lock.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/env.sh"
+source "$root/tests/support/commands.sh"
 # A prefix of the test's own: the test command's prefix and its wineserver stay in use meanwhile.
 export GRELK_WINEPREFIX=$GRELK_BUILD/wineprefix-run-twice
 unset DISPLAY

@@ -18,12 +18,13 @@ STAND_INS = ('apt-get', 'dpkg', 'dpkg-query', 'sudo', 'cmake', 'ctest', 'ninja',
              'python3', 'zip', 'flock')
 STAND_IN_STATUS = 97
 
-# command: the variables its usage names (each one the command or env.sh reads)
+# command: the variables its usage names (each one the driver checks and the command reads)
 # clang-format off
 ENVIRONMENT = {
     'run':           ('DISPLAY', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
                       'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
-    'test':          ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    'test':          ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG', 'GRELK_STORM_SECONDS',
+                      'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS'),
     'bench':         ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
     'release':       ('GRELK_BUILD', 'GRELK_LOCK_SECONDS', 'SOURCE_DATE_EPOCH'),
     'soak':          ('GRELK_STORM_SECONDS', 'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS', 'GRELK_BUILD',

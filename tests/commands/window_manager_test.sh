@@ -15,7 +15,7 @@
 # Every wait is for a condition, with a deadline; a failure names the condition that never came.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/scripts/env.sh"
+source "$root/tests/support/commands.sh"
 
 # The run command's own settings in a prefix of this test's, so that it never waits for nor
 # stops a Grelk that the developer runs on a desktop from this checkout.
@@ -70,7 +70,7 @@ stop_display() {
     until_true 5 eval '! kill -0 "$xvfb" 2>/dev/null' || kill -9 "$xvfb" 2>/dev/null || true
     xvfb=
 }
-trap 'stop_run; stop_wm; stop_display; stop_started; rm -rf "$tmp"' EXIT
+trap 'stop_run; stop_wm; stop_display; rm -rf "$tmp"' EXIT
 
 run_ended() { ! kill -0 "$run" 2>/dev/null; }
 # A visible window whose title is exactly $1.
@@ -149,7 +149,7 @@ start_wm() {
 
 test_under_wm() {
     start_xvfb # a fresh display for each window manager: nothing left from the one before
-    xvfb=$GRELK_XVFB_PID
+    xvfb=$XVFB_PID
     start_wm || return 0
     local wa_x wa_y wa_w wa_h
     read -r wa_x wa_y wa_w wa_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)

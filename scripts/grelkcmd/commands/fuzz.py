@@ -1,0 +1,21 @@
+"""scripts/fuzz.sh: fuzzes FindMinMax and CAxisScale for longer than the test command does.
+Builds the native sanitized fuzzer, keeps its corpus in the build folder (native/fuzz/corpus),
+and leaves any input that breaks a property in native/fuzz/crashes.
+"""
+import os
+
+from .. import packages
+from ..build import Builds
+from ..paths import ROOT, Paths
+
+
+def main(session, arguments):
+    paths = Paths(arguments)
+    packages.need(session, 'native')
+    Builds(session, paths).native('plot_math_fuzzer')
+    fuzz_dir = os.path.join(paths.native, 'fuzz')
+    session.stage(f'fuzzing the plotting maths for {arguments.seconds} s')
+    session.step([os.path.join(fuzz_dir, 'plot_math_fuzzer'), f'-max_total_time={arguments.seconds}', '-max_len=640',
+                  '-print_final_stats=1', f'-artifact_prefix={fuzz_dir}/crashes/', os.path.join(fuzz_dir, 'corpus'),
+                  os.path.join(ROOT, 'tests', 'fuzz', 'seeds')])
+    return 0

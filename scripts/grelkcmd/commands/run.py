@@ -1,0 +1,96 @@
+"""scripts/run.sh: installs what is missing, builds, and runs Grelk.exe under Wine. With DISPLAY
+set to a display that answers, the dialog appears there and stays until it is closed. Without
+one, it runs on a private Xvfb, saves a screenshot of the dialog's complete first paint, prints
+its path and presses OK. Fails whenever Grelk could not show its dialog, showed it laid out
+otherwise than the program's layout gives it, or ended with a non-zero exit code.
+"""
+import os
+import time
+
+from .. import packages
+from ..build import Builds
+from ..display import answers, start_xvfb
+from ..paths import WINE64, Paths
+from ..prefix import X11_DRIVER_DESKTOP, Prefix
+
+
+def main(session, arguments):
+    paths = Paths(arguments)
+    packages.need(session, 'build', 'wine', 'display')
+    builds = Builds(session, paths)
+    builds.win('Grelk', 'grelkctl', 'wine_warmup')
+    grelkctl_exe = os.path.join(paths.win, 'tools', 'grelkctl.exe')
+
+    def grelkctl(*words):
+        return session.call([WINE64, grelkctl_exe, *words])
+
+    def start_grelk():
+        session.stage('starting Grelk')
+        return session.spawn([WINE64, os.path.join(paths.win, 'Grelk.exe')])
+
+    def grelk_status(grelk):
+        status = grelk.wait()
+        if status != 0:
+            session.fail(f'Grelk.exe ended with exit code {status}', status=status)
+
+    def check_layout():
+        # The dialog's size as DialogLayout.h gives it: a prefix that lost its dialog font shows
+        # it smaller.
+        if grelkctl('check-size') != 0:
+            session.fail("Grelk's dialog is not the size that the program's layout gives it")
+
+    display = os.environ.get('DISPLAY')
+    if display and not answers(session, display):
+        session.say(f'the display {display} does not answer: running Grelk on a private Xvfb instead')
+        del os.environ['DISPLAY']
+        display = None
+    warmup = os.path.join(paths.win, 'tools', 'wine_warmup.exe')
+
+    if display:
+        # The build is done: other commands may use the build folder while Grelk stays open.
+        builds.let_go()
+        prefix = Prefix(session, paths.desktop_prefix, X11_DRIVER_DESKTOP)
+        prefix.start_wine(warmup)
+        grelk = start_grelk()
+        check_layout()
+        # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
+        session.stage("activating Grelk's dialog")
+        if grelkctl('activate') == 0:
+            session.say(f'Grelk is open on {display}; closing its window ends this command')
+        else:
+            session.say(f"Grelk is open on {display}, but its caption may show inactive until you click it; "
+                        'closing its window ends this command')
+        session.stage('showing Grelk until it is closed')
+        grelk_status(grelk)
+        return 0
+
+    start_xvfb(session)
+    prefix = Prefix(session, paths.prefix)
+    prefix.start_wine(warmup)
+    shot = arguments.get('GRELK_SCREENSHOT') or os.path.join(paths.build, 'grelk.png')
+    grelk = start_grelk()
+    # The screen must show every pixel of the first paint before the screenshot.
+    session.stage("waiting for Grelk's first paint")
+    if grelkctl('wait-painted') != 0:
+        if not grelk.running():
+            status = grelk.wait()
+            if status != 0:
+                session.say(f'Grelk.exe ended with exit code {status}')
+        session.fail('Grelk did not show its dialog')
+    check_layout()
+    session.stage("activating Grelk's dialog")
+    if grelkctl('activate') != 0:
+        session.fail("Grelk's caption did not turn active")
+    session.stage('taking the screenshot')
+    found = session.capture(['timeout', '10', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^Grelk$'])[1]
+    window = (found.split() or [''])[0]
+    if not window:
+        session.fail(f"Grelk's window is not on the X display {os.environ['DISPLAY']}")
+    session.step(['import', '-window', window, shot])
+    session.stage('closing Grelk')
+    grelkctl('click', '1')  # IDOK
+    if grelk.wait(20) is None:
+        session.fail('Grelk did not end within 20 s of OK')
+    grelk_status(grelk)
+    print(shot, flush=True)
+    return 0

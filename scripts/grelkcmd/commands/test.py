@@ -1,0 +1,112 @@
+"""scripts/test.sh: installs what is missing, builds, and runs every test: the pure maths natively
+under AddressSanitizer and UndefinedBehaviorSanitizer, its fuzzer running alongside the rest for
+20 s (GRELK_FUZZ_SECONDS); then the Windows build under Wine on a private Xvfb, and the unit test
+suites once more from a build with undefined-behaviour traps.
+
+With a filter (-R, -E, -L, or anything after --) only the Wine tests it picks run and are
+counted: the native tests and the fuzzer do not run, and the checked build is built and run only
+if the filter picks one of its suites. The filter is tried first, with ctest -N on the Windows
+build once Wine is up, so that one that matches no test fails before any test runs.
+
+A failing suite does not stop the rest: every run and the fuzzer go to the end, the closing line
+"tests: N passed, N failed" counts them all (the fuzzer as one test), and the exit status is 1 if
+anything failed. A failed build still stops the command at once.
+"""
+import os
+import re
+
+from .. import packages
+from ..build import CHECKED_LABEL, Builds
+from ..display import start_xvfb
+from ..paths import Paths
+from ..prefix import Prefix
+from ..session import indented
+
+
+class Counts:
+    def __init__(self, session):
+        self.session = session
+        self.passed = 0
+        self.failed = 0
+
+    def ctest(self, *arguments):
+        """Runs ctest to the end and adds its counts. A run that fails without a failing test in
+        its summary (ctest itself could not run, a suite could not list its tests, or no test was
+        found) counts as one failure, so that it cannot pass unseen."""
+        log = self.session.tmp_file('ctest.log')
+        status = self.session.call(['ctest', '--output-log', log, *arguments])
+        failed = total = 0
+        try:
+            with open(log, encoding='utf-8', errors='replace') as f:
+                found = re.findall(r' ([0-9]+) tests failed out of ([0-9]+)$', f.read(), re.M)
+            if found:
+                failed, total = map(int, found[-1])
+        except OSError:
+            pass
+        if status != 0 and failed == 0:
+            self.session.say(f'ctest ended with status {status} and no failing test in its summary: '
+                             'counted as one failure')
+            failed, total = 1, total + 1
+        self.passed += total - failed
+        self.failed += failed
+
+
+def listed(session, *arguments):
+    """How many tests ctest -N finds with `arguments`."""
+    text = session.output(['ctest', '-N', *arguments], 'listing the tests')
+    found = re.findall(r'^Total Tests: ([0-9]+)$', text, re.M)
+    return int(found[-1]) if found else 0
+
+
+def main(session, arguments):
+    paths = Paths(arguments)
+    filters = arguments.ctest
+    packages.need(session, 'build', 'wine', 'display', 'test', 'native')
+    builds = Builds(session, paths)
+    counts = Counts(session)
+    fuzz = None
+    fuzz_log = os.path.join(paths.native, 'fuzz', 'last-run.log')
+    if not filters:
+        builds.native()
+        session.stage('the native tests')
+        counts.ctest('--test-dir', paths.native, '--output-on-failure', '--no-tests=error', '-j2', '-LE', 'fuzz')
+        session.stage('fuzzing the plotting maths in the background')
+        with open(fuzz_log, 'w') as log:
+            fuzz = session.spawn(['ctest', '--test-dir', paths.native, '--no-tests=error', '-V', '-L', 'fuzz'],
+                                 stdout=log, stderr=log)
+
+    builds.win()
+    start_xvfb(session)
+    Prefix(session, paths.prefix).start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'))
+    checked = True
+    if filters:
+        session.stage('listing the tests that the filter picks')
+        picked = listed(session, '--test-dir', paths.win, *filters)
+        if picked == 0:
+            session.fail(f'the filter {" ".join(filters)} matches no test of the Windows build: nothing to run',
+                         '(ctest -N --test-dir build/win lists them all)')
+        checked = listed(session, '--test-dir', paths.win, '-L', CHECKED_LABEL, *filters) > 0
+        session.say(f'the filter picks {picked} tests' + ('' if checked else
+                                                           ', none of the suites built with undefined-behaviour traps'))
+    if checked:
+        builds.win_checked()
+    session.stage('the tests under Wine')
+    counts.ctest('--test-dir', paths.win, '--output-on-failure', '--no-tests=error', *filters)
+    if checked:
+        session.stage('the unit tests under Wine, built with undefined-behaviour traps')
+        counts.ctest('--test-dir', paths.win_checked, '--output-on-failure', '--no-tests=error', '-L', CHECKED_LABEL,
+                     *filters)
+    if fuzz:
+        session.stage('waiting for the fuzzer')
+        status = fuzz.wait()
+        with open(fuzz_log, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        if status == 0:
+            indented('\n'.join(re.findall(r'Done [0-9]+ runs in [0-9]+ second.*', text)))
+            counts.passed += 1
+        else:
+            indented('\n'.join(text.splitlines()[-80:]))
+            session.say(f'the fuzzer failed; its whole output is in {fuzz_log}')
+            counts.failed += 1
+    print(f'tests: {counts.passed} passed, {counts.failed} failed', flush=True)
+    return 1 if counts.failed else 0

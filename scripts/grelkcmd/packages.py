@@ -1,0 +1,102 @@
+"""The Debian packages the commands need, one list per purpose, for each Debian release the
+project builds on; each command installs the lists of what it does, and nothing else. The
+release is the one /etc/os-release names; another one stops the command before anything is
+installed.
+"""
+import os
+import subprocess
+
+from .session import Failed, say
+
+# clang-format off
+COMMON = {
+    # The Windows build: the compiler and windres, and CMake with Ninja. The build's configuration
+    # takes in the test suites' targets, and with them GoogleTest's sources.
+    'build': ['g++-mingw-w64-x86-64-posix', 'cmake', 'ninja-build', 'googletest'],
+    # Running a program under Wine in the project's own prefix: Tahoma and Marlett come from
+    # fonts-wine.
+    'wine': ['wine64', 'fonts-wine'],
+    # A private X server, and what the run command does on it: xdpyinfo (x11-utils) asks whether a
+    # display answers, xdotool finds Grelk's window and ImageMagick's import takes the screenshot.
+    'display': ['xvfb', 'x11-utils', 'xdotool', 'imagemagick'],
+    # The tests under Wine, on top of the run command's: the resources read with wrestool
+    # (icoutils), the formatting check (clang-format, git ls-files), the window managers of the
+    # window-manager test with wmctrl, the release test (git, zip, unzip), and gnuplot with NumPy
+    # for the benchmarks' own check of their series files (gnuplot_data_files).
+    'test': ['icoutils', 'clang-format', 'git', 'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl', 'zip',
+             'unzip', 'gnuplot-nox', 'python3-numpy'],
+    # The plotting maths built natively with sanitizers, and its fuzzer; the sanitizers' runtime
+    # comes with the release's clang.
+    'native': ['g++', 'clang', 'cmake', 'ninja-build', 'googletest'],
+    # The benchmarks' peers: matplotlib, gnuplot (its series files read back with numpy), and
+    # Cairo built natively.
+    'bench': ['python3-matplotlib', 'python3-numpy', 'gnuplot-nox', 'libcairo2-dev', 'pkg-config', 'g++'],
+    # The release on top of the build: the resources' check (icoutils), the zip, and git for the
+    # commit it is made from; unzip for scripts/check_release.sh, which compares two zips.
+    'release': ['icoutils', 'zip', 'unzip', 'git'],
+}
+# What differs between releases: the sanitizers' runtime follows each release's clang.
+RELEASES = {
+    'bookworm': {'name': 'Debian 12 (bookworm)', 'native': ['libclang-rt-14-dev']},
+    'trixie':   {'name': 'Debian 13 (trixie)',   'native': ['libclang-rt-19-dev']},
+}
+# The packages whose files make the release's bytes: the compiler and C++ runtime, the MinGW-w64
+# runtime and headers, the linker and windres, and zip. README.txt names their versions.
+RELEASE_TOOLCHAIN = ['g++-mingw-w64-x86-64-posix', 'gcc-mingw-w64-x86-64-posix', 'mingw-w64-x86-64-dev',
+                     'binutils-mingw-w64-x86-64', 'zip']
+# clang-format on
+
+
+def os_release(path='/etc/os-release'):
+    """(ID, VERSION_CODENAME) of the machine."""
+    values = {}
+    try:
+        with open(path, encoding='utf-8') as f:
+            for line in f:
+                name, _, value = line.strip().partition('=')
+                values[name] = value.strip('"\'')
+    except OSError:
+        pass
+    return values.get('ID', ''), values.get('VERSION_CODENAME', '')
+
+
+def lists(*purposes, release=None):
+    """The packages of `purposes` for the machine's release; raises Failed naming the supported
+    releases on another one."""
+    distribution, codename = release or os_release()
+    if distribution != 'debian' or codename not in RELEASES:
+        supported = ', '.join(r['name'] for r in RELEASES.values())
+        say(f'this machine runs {distribution or "an unknown system"} {codename}'.rstrip()
+            + f'; the commands know the packages of {supported} only')
+        raise Failed(1)
+    wanted = []
+    for purpose in purposes:
+        for package in COMMON[purpose] + RELEASES[codename].get(purpose, []):
+            if package not in wanted:
+                wanted.append(package)
+    return wanted
+
+
+def installed(package):
+    result = subprocess.run(['dpkg-query', '-W', '-f=${Status}', package], capture_output=True, text=True)
+    return result.returncode == 0 and 'ok installed' in result.stdout
+
+
+def need(session, *purposes):
+    """Installs the packages of `purposes` that are missing; nothing once they are all there."""
+    missing = [p for p in lists(*purposes) if not installed(p)]
+    if not missing:
+        return
+    sudo = []
+    if os.getuid() != 0:
+        if not any(os.access(os.path.join(d, 'sudo'), os.X_OK) for d in os.environ.get('PATH', '').split(':')):
+            session.fail(f'missing Debian packages: {" ".join(missing)}',
+                         f'run as root: apt-get update && apt-get install --no-install-recommends {" ".join(missing)}',
+                         '(or run this command as root, or where sudo is installed)')
+        sudo = ['sudo']
+    session.stage(f'installing {" ".join(missing)}')
+    session.step(sudo + ['apt-get', 'update', '-qq'], 'updating the package lists')
+    env = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
+    with open(os.devnull, 'w') as quiet:
+        session.step(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
+                     'installing the packages', env=env, stdout=quiet)

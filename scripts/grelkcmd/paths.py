@@ -1,0 +1,36 @@
+"""Where things are: the checkout, the build folders, Wine, and the environment every program a
+command starts gets."""
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE64 = '/usr/lib/wine/wine64'
+WINESERVER = '/usr/lib/wine/wineserver'
+
+
+class Paths:
+    def __init__(self, arguments):
+        self.build = arguments.get('GRELK_BUILD') or os.path.join(ROOT, 'build')
+        self.win = os.path.join(self.build, 'win')
+        self.native = os.path.join(self.build, 'native')
+        self.win_checked = os.path.join(self.build, 'win-ubsan')
+        # GRELK_WINEPREFIX puts the Wine prefix elsewhere (the tests that start the run command use it).
+        self.own_prefix = arguments.get('GRELK_WINEPREFIX')
+        self.prefix = self.own_prefix or os.path.join(self.build, 'wineprefix')
+        self.desktop_prefix = self.own_prefix or os.path.join(self.build, 'wineprefix-desktop')
+
+
+def set_environment(paths):
+    """The environment of every program the command starts."""
+    env = os.environ
+    env['GRELK_BUILD'] = paths.build
+    env['WINEPREFIX'] = paths.prefix
+    env['WINEDEBUG'] = env.get('WINEDEBUG') or '-all,err+module'
+    env['WINEDLLOVERRIDES'] = 'mscoree,mshtml='
+    # Wine finds a program by its Unix path only in a UTF-8 locale: without one, a checkout in a
+    # folder named with a letter outside ASCII ("grelk ü") fails with c0000135. C.UTF-8 whatever
+    # the caller's, so that Wine's own texts (the message boxes' buttons) are the ones the tests
+    # expect.
+    env['LC_ALL'] = 'C.UTF-8'
+    env.pop('LANGUAGE', None)
+    # Python's byte-code caches would land in the source tree (bench/__pycache__).
+    env['PYTHONDONTWRITEBYTECODE'] = '1'

@@ -1,0 +1,235 @@
+"""The Wine prefix: one lock per prefix; made once, checked every time against what its registry
+and fonts hold (tools/grelkenv.py), its settings written again if any is missing or differs, made
+anew if what wineboot wrote is damaged or its making never ended (.grelk-ready is written last);
+Wine's processes left in it by a command that was killed named and stopped; Wine started in it,
+and every process of it stopped when the command ends.
+"""
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from .paths import ROOT, WINE64, WINESERVER
+from .session import Failed, free_space, indented
+
+sys.path.insert(0, os.path.join(ROOT, 'tools'))
+import grelkenv  # noqa: E402
+
+# Registry values, as KEY|NAME|TYPE|DATA (REG_SZ or REG_DWORD).
+VALUES = [
+    # A crash debugger that cannot start: a process that crashes, or stops at a sanitizer trap,
+    # would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
+    # with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
+    'HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug|Debugger|REG_SZ|grelk-no-debugger',
+]
+# Wine's window settings, NAME=VALUE in the X11 Driver key, which holds these and nothing else.
+# The tests' prefix: Managed=N removes a ~2 s stall on every hide or destroy of a window without a
+# window manager.
+X11_DRIVER_KEY = 'HKCU\\Software\\Wine\\X11 Driver'
+X11_DRIVER = ['Managed=N']
+# The run command's prefix on a real desktop, beside the tests' one: there the window manager
+# manages Grelk's window (listed, raised, moved, Grelk's icon), and Decorated=N keeps the frame
+# out so that Wine draws Grelk's own caption, whose icon opens Grelk's system menu. Managed
+# windows would stall the tests ~2 s per hide or destroy, so the tests keep a prefix of their own.
+# UseTakeFocus=N: by default Wine's windows take part in WM_TAKE_FOCUS with "Input: False", and
+# some window managers (icewm) then leave the new window without the keyboard; without it, the
+# window manager gives the window the X focus when it maps it (openbox, metacity, icewm, fluxbox).
+X11_DRIVER_DESKTOP = ['Decorated=N', 'UseTakeFocus=N']
+# Fonts copied from fonts-wine into the prefix, which Wine finds only there. Tahoma, which
+# "MS Shell Dlg" maps to: without it dialogs are laid out with another face and come out larger
+# than on Windows. Marlett, which draws the caption's buttons and the system menu's glyphs:
+# without it Wine draws them as letters ("r" for the close button) in whatever font the host offers.
+FONTS = ['tahoma.ttf', 'tahomabd.ttf', 'marlett.ttf']
+FONT_SOURCE = '/usr/share/wine/fonts'
+# What wineboot writes that Grelk's layout rests on: a prefix without it is made anew.
+BASE = ['HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes|MS Shell Dlg|REG_SZ|Tahoma']
+
+
+class Prefix:
+    def __init__(self, session, path, x11_driver=None):
+        self.session = session
+        self.path = path
+        self.x11_driver = x11_driver or X11_DRIVER
+        self.lock = None
+        self.left = ''  # the holder named in the lock's file: a command that did not end
+        self.wine_started = False
+        self.log = None
+
+    @property
+    def env(self):
+        return dict(os.environ, WINEPREFIX=self.path)
+
+    # What it holds -------------------------------------------------------------------------
+    def check(self):
+        """(status, faults) of grelkenv.check: 0 nothing missing, 1 some of the settings, 2 what
+        wineboot made."""
+        values = VALUES + [f'{X11_DRIVER_KEY}|{item.split("=")[0]}|REG_SZ|{item.split("=", 1)[1]}'
+                           for item in self.x11_driver]
+        return grelkenv.check(self.path, values, [X11_DRIVER_KEY], BASE,
+                              [os.path.join(FONT_SOURCE, font) for font in FONTS])
+
+    # Steps of the set-up -------------------------------------------------------------------
+    def logged(self, what, argv):
+        """A step of the set-up, its output kept in the set-up log; if it fails, says what failed,
+        with its exit status, its output and the free space where the prefix is, and fails."""
+        start = os.path.getsize(self.log)
+        with open(self.log, 'a') as log:
+            log.write('$ ' + ' '.join(argv) + '\n')
+            log.flush()
+            status = self.session.call(argv, stdout=log, stderr=log, env=self.env)
+        if status != 0:
+            self.session.say(f'{what} failed (exit status {status}); its output:')
+            self.report(start)
+            raise Failed(1)
+
+    def report(self, start=0):
+        with open(self.log, encoding='utf-8', errors='replace') as f:
+            f.seek(start)
+            indented('\n'.join(f.read().splitlines()[-40:]))
+        self.session.say(f'the file system of {self.path}:')
+        indented(free_space(self.path))
+
+    # The prefix ----------------------------------------------------------------------------
+    def hold(self):
+        if self.lock is None:
+            self.lock = self.session.lock(self.path + '.lock', f'the Wine prefix {self.path}')
+            self.left = self.lock.left
+
+    def let_go(self):
+        if self.lock:
+            self.session.unlock(self.lock)
+            self.lock = None
+
+    def clear(self):
+        """Wine processes may serve the prefix while no command holds its lock: those of a command
+        that was killed before it could stop them (the lock's file still names it), which are
+        named and stopped; or ones started outside the project's commands, which are waited for
+        up to 10 s and then left, naming them, since stopping them is not the command's to do."""
+        left = grelkenv.prefix_processes(self.path)
+        if not left:
+            return
+        named = ' '.join(f'{pid} {name}' for pid, name in left)
+        if self.left:
+            self.session.say(f'left running in {self.path} by a command that did not end ({self.left}):',
+                             f'{named}; stopping them')
+            grelkenv.stop(self.path)
+            return
+        self.session.say(f'Wine processes that no command of this project started serve {self.path}: {named};',
+                         'waiting up to 10 s for them to end')
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            if not grelkenv.prefix_processes(self.path):
+                return
+        self.session.fail(f'they still run: let them end (WINEPREFIX={self.path} {WINESERVER} -k stops them all),',
+                          'then run again')
+
+    def stop_wine(self):
+        """Every process of the prefix: its wineserver's, and whatever else still serves it."""
+        if not self.wine_started:
+            return
+        subprocess.run([WINESERVER, '-k'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        grelkenv.stop(self.path)
+        self.wine_started = False
+
+    def ensure(self):
+        self.hold()
+        self.clear()
+        self.log = self.session.tmp_file('setup.log')
+        open(self.log, 'a').close()
+        self.wine_started = True  # from here on, the command's end stops every process of the prefix
+        self.session.at_end.append(self.stop_wine)
+        ready = os.path.join(self.path, '.grelk-ready')
+        making = os.path.join(self.path, '.grelk-making')
+        status = 2
+        if os.path.isfile(ready):
+            status, faults = self.check()
+            if status == 0:
+                return
+            if status == 2:
+                self.session.say(f'the Wine prefix {self.path} is damaged, and is made anew:')
+            else:
+                self.session.say(f'the Wine prefix {self.path} lacks some of its settings, which are written again:')
+            indented('\n'.join(faults))
+        elif os.path.exists(self.path) and not os.path.exists(making) and os.listdir(self.path):
+            self.session.fail(f'{self.path} holds files, but no command of this project made a Wine prefix there:',
+                              'move it away, or name another folder in GRELK_WINEPREFIX')
+        if status == 2:
+            self.session.stage(f'making the Wine prefix {self.path} (about 20 s, once)')
+            shutil.rmtree(self.path, ignore_errors=True)
+            os.makedirs(self.path, exist_ok=True)
+            open(making, 'w').close()
+            self.logged('making the Wine prefix (wineboot)', [WINE64, 'wineboot', '-u'])
+            self.logged("making the Wine prefix (waiting for its wineserver to save it)", [WINESERVER, '-w'])
+        self.session.stage("writing the Wine prefix's settings")
+        # A wineserver of the set-up's own, so that what it says (a registry it cannot save when
+        # it ends) goes to the set-up log; it ends 2 s after the last step, saving the registry.
+        self.logged('starting a wineserver for the set-up', [WINESERVER, '-p2'])
+        self.session.call([WINE64, 'reg', 'delete', X11_DRIVER_KEY, '/f'], env=self.env,  # absent at first
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for item in self.x11_driver:
+            name, data = item.split('=', 1)
+            self.logged(f'writing {X11_DRIVER_KEY}\\{name}',
+                        [WINE64, 'reg', 'add', X11_DRIVER_KEY, '/v', name, '/t', 'REG_SZ', '/d', data, '/f'])
+        for item in VALUES:
+            key, name, kind, data = item.split('|', 3)
+            self.logged(f'writing {key}\\{name}', [WINE64, 'reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f'])
+        self.logged("saving the prefix's registry (its wineserver ending)", [WINESERVER, '-w'])
+        fonts = os.path.join(self.path, 'drive_c', 'windows', 'Fonts')
+        for font in FONTS:
+            source = os.path.join(FONT_SOURCE, font)
+            target = os.path.join(fonts, font)
+            if not (os.path.exists(target) and filecmp.cmp(source, target, shallow=False)):
+                self.logged(f'copying {font} into the prefix', ['cp', source, fonts + '/'])
+        status, faults = self.check()
+        if status != 0:
+            self.session.say(f'the Wine prefix {self.path} still lacks its settings after they were written:')
+            indented('\n'.join(faults))
+            self.session.say('what the set-up printed:')
+            self.report()
+            raise Failed(1)
+        if not os.path.isfile(ready):
+            with open(ready, 'w') as f:
+                f.write(f'made by {self.session.name}, {time.strftime("%Y-%m-%d %H:%M:%S")}\n')
+        if os.path.exists(making):
+            os.remove(making)
+
+    def start_wine(self, warmup_exe):
+        """The prefix's wineserver, persistent, so that it does not end and start again between
+        tests; then one quiet GUI process held open, so that Wine's desktop process neither
+        inherits the caller's output nor exits and restarts between tests (each restart costs a
+        test about 1.2 s)."""
+        os.environ['WINEPREFIX'] = self.path
+        self.ensure()
+        self.session.stage('starting Wine')
+        # It returns once the server is up, and fails if another one serves the prefix: one that
+        # started since clear() looked, and is not this command's to stop.
+        try:
+            self.logged(f'starting the wineserver for {self.path}', [WINESERVER, '-p'])
+        except Failed:
+            self.wine_started = False
+            raise
+        # The tests start only once Wine's desktop process is up, not after a fixed pause: on a
+        # new prefix, a suite started while it was still coming up once ended with status 1.
+        ready = self.session.tmp_file('desktop-up')
+        log = self.session.tmp_file('warmup.log')
+        with open(log, 'w') as out:
+            warmup = self.session.spawn([WINE64, warmup_exe, 'Z:' + ready.replace('/', '\\')], stdout=out, stderr=out)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(ready):
+            if not warmup.running() or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        else:
+            return
+        if warmup.running():
+            self.session.say(f"Wine's desktop process did not come up within 30 s for {self.path};",
+                             "the warm-up's output:")
+        else:
+            self.session.say(f"Wine's desktop process did not come up for {self.path}:",
+                             f'the warm-up (wine_warmup.exe) ended with exit status {warmup.wait()}; its output:')
+        with open(log, encoding='utf-8', errors='replace') as f:
+            indented(f.read())
+        raise Failed(1)

@@ -1,0 +1,70 @@
+"""The one way the commands start a program: through guard.py, in a session of its own, so that
+it and everything it starts die with the command however the command ends (guard.py says how).
+A Ctrl+C at the terminal reaches the command alone, which then stops what it started in order.
+"""
+import os
+import signal
+import subprocess
+import sys
+import time
+
+from . import guard
+
+GUARD = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'guard.py')
+
+
+class Child:
+    """A program started through the guard. Its session id is the guard's PID."""
+
+    def __init__(self, argv, stdout=None, stderr=None, pass_fds=(), env=None):
+        self.argv = [str(a) for a in argv]
+        self.popen = subprocess.Popen([sys.executable, '-B', '-s', GUARD, str(os.getpid()), '--'] + self.argv,
+                                      stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, pass_fds=pass_fds,
+                                      env=env, start_new_session=True)
+        self.sid = self.popen.pid
+
+    @property
+    def pid(self):
+        return self.popen.pid
+
+    def running(self):
+        return self.popen.poll() is None
+
+    def wait(self, timeout=None):
+        """The program's exit status (128 + a signal's number); None if `timeout` ran out."""
+        try:
+            status = self.popen.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        return 128 - status if status < 0 else status
+
+    def stop(self, grace=15.0):
+        """Stops the program and all of its session: the guard first, which stops the session in
+        order; then whatever is left there (what a finished step left running)."""
+        if self.running():
+            self.popen.send_signal(signal.SIGTERM)
+            if self.wait(grace) is None:
+                self.popen.kill()
+                self.popen.wait()
+        guard.stop_session(self.sid, grace=2.0)
+
+
+def wait_until(condition, seconds, step=0.05):
+    """Whether `condition()` came true within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(step)
+    return True
+
+
+def start_time(pid):
+    """The start time of process `pid` in clock ticks since boot (field 22 of its stat), which
+    tells it from a later process given the same PID; None if there is none."""
+    try:
+        with open(f'/proc/{pid}/stat', 'rb') as f:
+            stat = f.read()
+    except OSError:
+        return None
+    return int(stat[stat.rindex(b')') + 2:].split()[19])
