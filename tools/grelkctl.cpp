@@ -3,13 +3,15 @@
 //   grelkctl wait                 returns once the main dialog exists
 //   grelkctl wait-painted         returns once the screen shows the dialog's complete first paint:
 //                                 every pixel of its four frames as the program draws them
-//   grelkctl activate             has Wine announce the dialog's activation anew, once it is the
+//   grelkctl activate [SECONDS]   has Wine announce the dialog's activation anew, once it is the
 //                                 foreground window, and returns once the screen shows its caption
-//                                 active (see ActivateAnew)
+//                                 active (see ActivateAnew); exits 1 if that does not come within
+//                                 SECONDS (default 30)
 //   grelkctl check-size           exits 1 unless the dialog's client area has the size that
 //                                 DialogLayout.h gives (another dialog font makes it smaller)
 // Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
-// message on standard error if either never comes or the control is missing.
+// message on standard error if either never comes or the control is missing, and 2 with its usage
+// on a sub-command or argument it does not know, before it looks for the dialog.
 #include "harness/DemoPaintCheck.h"
 #include "harness/DialogLayout.h"
 #include "harness/ScreenCopy.h"
@@ -79,7 +81,7 @@ HWND ActiveWindowOfThread(HWND hWnd)
 // activation. Handing the foreground to the desktop window and back, as Wine itself does when
 // the X focus leaves and returns, makes it that activation. A dialog that another window has
 // taken the foreground from (the user chose it) is left as it is: its next activation draws
-// the caption active.
+// the caption active, and this one fails, since the screen did not show the caption active.
 bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
@@ -115,19 +117,56 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
         if (waitFor(2000, activeCaption))
             return true;
     }
-    return !IsWindow(hDialog) || GetForegroundWindow() != hDialog;
+    return false;
+}
+
+constexpr const char* kUsage =
+    "usage: grelkctl click ID | wait | wait-painted | activate [SECONDS] | check-size\n";
+
+// The whole number from 1 to `most` that the text gives, or 0 if it gives none.
+DWORD Number(const wchar_t* text, unsigned long most)
+{
+    wchar_t* end = nullptr;
+    const unsigned long number = std::wcstoul(text, &end, 10);
+    const bool digits = *text >= L'0' && *text <= L'9' && *end == L'\0';
+    return digits && number >= 1 && number <= most ? number : 0;
+}
+
+DWORD Seconds(const wchar_t* text)
+{
+    return Number(text, 3600);
+}
+
+// Whether the command line names a sub-command with the arguments it takes.
+bool KnownCommand(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return false;
+    const wchar_t* command = argv[1];
+    if (std::wcscmp(command, L"click") == 0)
+        return argc == 3 && Number(argv[2], 0xFFFF) != 0; // a control id
+    if (std::wcscmp(command, L"activate") == 0)
+        return argc == 2 || (argc == 3 && Seconds(argv[2]) != 0);
+    return argc == 2 &&
+           (std::wcscmp(command, L"wait") == 0 || std::wcscmp(command, L"wait-painted") == 0 ||
+            std::wcscmp(command, L"check-size") == 0);
 }
 }
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (!KnownCommand(argc, argv))
+    {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     HWND hDialog = FindMainDialog();
     if (hDialog == nullptr)
     {
         std::fputs("grelkctl: Grelk's main dialog did not appear within 20 s\n", stderr);
         return 1;
     }
-    if (argc == 3 && std::wcscmp(argv[1], L"click") == 0)
+    if (std::wcscmp(argv[1], L"click") == 0)
     {
         HWND hButton = GetDlgItem(hDialog, _wtoi(argv[2]));
         if (hButton == nullptr)
@@ -138,7 +177,7 @@ int wmain(int argc, wchar_t** argv)
         // Posted, not sent: the dialog handles the click in its own loop, as it would a user's.
         PostMessageW(hButton, BM_CLICK, 0, 0);
     }
-    else if (argc == 2 && std::wcscmp(argv[1], L"wait-painted") == 0)
+    else if (std::wcscmp(argv[1], L"wait-painted") == 0)
     {
         if (!WaitForFirstPaint(hDialog, 30000))
         {
@@ -148,17 +187,19 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
     }
-    else if (argc == 2 && std::wcscmp(argv[1], L"activate") == 0)
+    else if (std::wcscmp(argv[1], L"activate") == 0)
     {
-        if (!ActivateAnew(hDialog, 30000))
+        const DWORD seconds = argc == 3 ? Seconds(argv[2]) : 30;
+        if (!ActivateAnew(hDialog, seconds * 1000))
         {
-            std::fputs(
-                "grelkctl: the screen did not show the dialog's caption active within 30 s\n",
-                stderr);
+            std::fprintf(stderr,
+                         "grelkctl: the screen did not show the dialog's caption active within %lu "
+                         "s\n",
+                         seconds);
             return 1;
         }
     }
-    else if (argc == 2 && std::wcscmp(argv[1], L"check-size") == 0)
+    else if (std::wcscmp(argv[1], L"check-size") == 0)
     {
         // The client size only: MapDialogRect reads the dialog's font in its own process, and
         // from here gives the system font's units.

@@ -65,7 +65,26 @@ REFUSED = [
     ('fuzz',          ['ten'],                        "SECONDS takes a whole number of 1 or more, not 'ten'"),
     ('fuzz',          ['1.5'],                        "SECONDS takes a whole number of 1 or more, not '1.5'"),
     ('fuzz',          ['10', '20'],                   "one number of seconds at most, not '10' and '20'"),
+    ('fuzz',          ['99999999999999999999999'],    "SECONDS takes a whole number from 1 to 604800, not "),
     ('check_release', ['--no-such-option'],           'unknown argument: --no-such-option'),
+]
+
+# command, a variable's value, what the error says: the environment is checked as arguments are
+REFUSED_ENVIRONMENT = [
+    ('soak',          {'GRELK_STORM_SECONDS': '0'},     "GRELK_STORM_SECONDS takes a whole number of 1 or more, not '0'"),
+    ('soak',          {'GRELK_STORM_SEEDS': 'x'},       'GRELK_STORM_SEEDS takes whole numbers or "time", one or more'),
+    ('soak',          {'GRELK_STORM_EVENTS': '-3'},     "GRELK_STORM_EVENTS takes a whole number of 1 or more, not '-3'"),
+    ('test',          {'GRELK_STORM_SEEDS': '1 soon'},  'GRELK_STORM_SEEDS takes whole numbers or "time", one or more'),
+    ('run',           {'GRELK_LOCK_SECONDS': 'abc'},    "GRELK_LOCK_SECONDS takes a whole number of 0 or more, not 'abc'"),
+    ('fuzz',          {'GRELK_LOCK_SECONDS': '1.5'},    "GRELK_LOCK_SECONDS takes a whole number of 0 or more, not '1.5'"),
+    ('release',       {'SOURCE_DATE_EPOCH': 'abc'},     'SOURCE_DATE_EPOCH takes a whole number of 315532800 or more'),
+    ('release',       {'SOURCE_DATE_EPOCH': '0'},       'SOURCE_DATE_EPOCH takes a whole number of 315532800 or more'),
+    ('check_release', {'SOURCE_DATE_EPOCH': '9999999999'}, 'SOURCE_DATE_EPOCH takes a whole number from 315532800 to'),
+    ('run',           {'GRELK_SCREENSHOT': '/no/such/folder/shot.png'},
+                                                        'GRELK_SCREENSHOT names a file in /no/such/folder, which is not a folder'),
+    ('run',           {'GRELK_BUILD': '/etc/hostname'}, 'GRELK_BUILD names /etc/hostname, which is not a folder'),
+    ('bench',         {'GRELK_WINEPREFIX': '/etc/hostname'}, 'GRELK_WINEPREFIX names /etc/hostname, which is not a folder'),
+    ('check_release', {'TMPDIR': '/no/such/folder'},    'TMPDIR names /no/such/folder, which is not a folder'),
 ]
 
 # command, arguments it takes: the check lets them through to the command's work
@@ -102,7 +121,7 @@ class CommandLine(unittest.TestCase):
     def tearDown(self):
         self.work.cleanup()
 
-    def run_command(self, command, arguments):
+    def run_command(self, command, arguments, env=None):
         """Runs the command with an empty build and temporary folder and no calls recorded."""
         for folder in (self.build, self.tmp):
             shutil.rmtree(folder)
@@ -110,7 +129,7 @@ class CommandLine(unittest.TestCase):
         if os.path.exists(self.calls):
             os.remove(self.calls)
         return subprocess.run(['bash', os.path.join(ROOT, 'scripts', command + '.sh')] + arguments,
-                              env=self.env, capture_output=True, text=True, timeout=60,
+                              env=dict(self.env, **(env or {})), capture_output=True, text=True, timeout=60,
                               stdin=subprocess.DEVNULL)
 
     def called(self):
@@ -147,6 +166,17 @@ class CommandLine(unittest.TestCase):
         for command, arguments, error in REFUSED:
             with self.subTest(command=command, arguments=arguments):
                 result = self.run_command(command, arguments)
+                self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                self.assertEqual(result.stdout, '')
+                first, _, usage = result.stderr.partition('\n\n')
+                self.assertTrue(first.startswith('%s.sh: %s' % (command, error)), first)
+                self.assert_usage(usage, command)
+                self.assert_nothing_done()
+
+    def test_a_bad_value_of_a_variable_exits_2_naming_it(self):
+        for command, env, error in REFUSED_ENVIRONMENT:
+            with self.subTest(command=command, env=env):
+                result = self.run_command(command, [], env)
                 self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
                 self.assertEqual(result.stdout, '')
                 first, _, usage = result.stderr.partition('\n\n')

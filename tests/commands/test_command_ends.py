@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""How the commands end when they are killed, interrupted during a build, run out of disk, wait
+for a lock, or are given a test filter that matches nothing; each class is one ctest test
+(tests/commands/CMakeLists.txt):
+
+    test_command_ends.py Killed | InterruptedBuilds | FullDisk | LockHolder | EmptyFilter
+
+The commands are started as test_run_command.py starts them (Run), each marked with its own
+GRELK_COMMAND_TEST, so that every process they started can be found whatever became of it.
+"""
+import fcntl
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from test_run_command import ON_SCREEN_HEADLESS, PREFIX, ROOT, WORK, CommandTest, Run, carrying
+
+
+def wait_for(test, condition, seconds, what):
+    """Waits until `condition()` holds; fails the test naming `what` if `seconds` run out."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            test.fail(f'{what} did not come within {seconds} s')
+        time.sleep(0.05)
+
+
+def compiling(run):
+    """Whether a compiler of the command's build runs."""
+    return any('cc1plus' in line for _, line in carrying(run.tag))
+
+
+def newest_change(folder):
+    newest = 0.0
+    for path, _, files in os.walk(folder):
+        for name in files:
+            try:
+                newest = max(newest, os.lstat(os.path.join(path, name)).st_mtime)
+            except OSError:
+                pass
+    return newest
+
+
+def fresh_folder(test, name):
+    folder = os.path.join(WORK, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    test.addCleanup(shutil.rmtree, folder, True)
+    return folder
+
+
+def installed_stand_in(test):
+    """A folder for PATH with a dpkg-query that finds every package installed: a command then
+    goes straight to its build without installing what it would otherwise need."""
+    folder = tempfile.mkdtemp(prefix='grelk-command-test-bin.')
+    test.addCleanup(shutil.rmtree, folder, True)
+    with open(os.path.join(folder, 'dpkg-query'), 'w') as f:
+        f.write('#!/bin/sh\necho "install ok installed"\n')
+    os.chmod(os.path.join(folder, 'dpkg-query'), 0o755)
+    return folder + os.pathsep + os.environ['PATH']
+
+
+class Killed(CommandTest):
+    """kill -9 of a command: what it started dies with it (but Wine's processes, which the next
+    command in the prefix stops), and the next command removes its temporary folder."""
+
+    def test_kill_9_during_the_build_leaves_nothing_building(self):
+        build = fresh_folder(self, 'killed-build')
+        run = Run(self, env={'GRELK_BUILD': build})
+        run.wait_for('== building Grelk')
+        wait_for(self, lambda: compiling(run), 300, 'a compiler of the build')
+        os.kill(run.process.pid, signal.SIGKILL)
+        run.finish()
+        wait_for(self, lambda: not carrying(run.tag), 30, 'the end of every process the killed command started')
+        gone = time.time()
+        print(f'ok: nothing of the killed build ran {gone - run.started - run.took:.1f} s after the kill')
+        self.assertFalse(os.path.exists(os.path.join(build, 'win', 'Grelk.exe')), 'the killed build linked Grelk.exe')
+        self.assertLessEqual(newest_change(build), gone, 'a file in the build folder changed after the build ended')
+
+    def test_the_next_command_removes_a_killed_ones_temporary_folder(self):
+        tmp = tempfile.mkdtemp(prefix='grelk-command-test-tmp.')
+        self.addCleanup(shutil.rmtree, tmp, True)
+        killed = Run(self, env={'TMPDIR': tmp})
+        killed.wait_for(ON_SCREEN_HEADLESS)
+        left = [n for n in os.listdir(tmp) if n.startswith('grelk.')]
+        self.assertNotEqual(left, [], 'the command keeps no temporary folder: this test proves nothing')
+        killed.signal(signal.SIGKILL)
+        killed.finish()
+        run = Run(self, env={'TMPDIR': tmp})
+        self.assert_succeeded(run)
+        self.assertEqual([n for n in os.listdir(tmp) if n.startswith('grelk.')], [],
+                         'temporary folders left' + run.context())
+
+
+class InterruptedBuilds(CommandTest):
+    """INT or TERM during the build of every command that builds: the exit status of the signal,
+    the last line naming the build, and nothing left running or building."""
+
+    def test_each_command_interrupted_during_its_build(self):
+        clone = os.path.join(WORK, 'interrupted-release-clone')
+        if not os.path.isdir(os.path.join(clone, '.git')):
+            shutil.rmtree(clone, ignore_errors=True)
+            subprocess.run(['git', 'clone', '-q', '--no-checkout', ROOT, clone], check=True)
+        head = subprocess.check_output(['git', '-C', ROOT, 'rev-parse', 'HEAD'], text=True).strip()
+        subprocess.run(['git', '-C', clone, 'fetch', '-q', ROOT, 'HEAD'], check=True)
+        subprocess.run(['git', '-C', clone, 'checkout', '-q', '--detach', '-f', head], check=True)
+        path = installed_stand_in(self)
+        # command, arguments, the build's stage, signal
+        # clang-format off
+        cases = [
+            (os.path.join(clone, 'scripts', 'release.sh'), [], 'building the release', signal.SIGTERM),
+            (os.path.join(ROOT, 'scripts', 'release.sh'),  [], 'building the release', signal.SIGINT),
+            (os.path.join(ROOT, 'scripts', 'bench.sh'),    ['--quick'], 'building Grelk', signal.SIGTERM),
+            (os.path.join(ROOT, 'scripts', 'bench.sh'),    ['--quick'], 'building Grelk', signal.SIGINT),
+        ]
+        # clang-format on
+        for command, arguments, stage, signum in cases:
+            if 'release' in command and command.startswith(ROOT) and subprocess.run(
+                    ['git', '-C', ROOT, 'diff', '--quiet', 'HEAD']).returncode != 0:
+                command = os.path.join(clone, 'scripts', 'release.sh')  # the checkout has changes: the clone
+            name = signal.Signals(signum).name
+            with self.subTest(command=os.path.basename(command), signal=name):
+                build = fresh_folder(self, 'interrupted-build')
+                run = Run(self, command=[command] + arguments, env={'GRELK_BUILD': build, 'PATH': path})
+                run.wait_for(f'== {stage}')
+                wait_for(self, lambda: compiling(run), 300, 'a compiler of the build')
+                os.kill(run.process.pid, signum)
+                status = run.finish(timeout=60)
+                self.assertEqual(status, 128 + signum, run.context())
+                self.assertTrue(run.stderr.endswith(f'== interrupted by {name} while {stage}; everything this command '
+                                                    'started is stopped\n'), run.context())
+                self.assertEqual(run.left(), [], 'left running by the command' + run.context())
+                ended = time.time()
+                self.assertLessEqual(newest_change(build), ended, 'the build went on')
+                print(f'ok: {os.path.basename(command)}: {name} while {stage}: exit status {status}, nothing left')
+
+
+class FullDisk(CommandTest):
+    """A build on a full file system (a 3 MB tmpfs as the build folder) ends with a line of the
+    command's own naming the step and showing the free space there."""
+
+    def test_a_full_disk_during_the_build(self):
+        disk = os.path.join(WORK, 'full-build-disk')
+        os.makedirs(disk, exist_ok=True)
+        subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=3m', 'tmpfs', disk], check=True)
+        self.addCleanup(subprocess.run, ['umount', disk], check=True)
+        run = Run(self, env={'GRELK_BUILD': disk})
+        status = run.finish()
+        self.assertNotEqual(status, 0, run.context())
+        self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake (-B|--build) ended with exit status \d+\); '
+                         r'the file system of ' + disk + ':\n', run.context())
+        self.assertRegex(run.stderr, r' 100% ' + disk, run.context())
+        self.assertEqual(run.stdout, '')
+        self.assertEqual(run.left(), [], 'left running by the command' + run.context())
+
+
+class LockHolder(CommandTest):
+    """A command waiting for a lock names its holder only while that one runs: a lock whose file
+    still names a command that has ended (the holder that took it since has not written its
+    name yet) is said to be held by a command not known."""
+
+    def test_a_holder_that_has_ended_is_not_named(self):
+        build = fresh_folder(self, 'locked-build')
+        os.makedirs(build)
+        ended = subprocess.Popen(['true'])
+        ended.wait()
+        # holder's text, whether the waiting command names it
+        # clang-format off
+        cases = [
+            (f'pid {ended.pid}, run.sh, since 2026-01-01 10:00:00\n',                          False),
+            (f'pid {os.getpid()}, run.sh, since 2026-01-01 10:00:00\nstart 1\n',                  False),
+            (f'pid {os.getpid()}, a command of the test, since now\n',                            True),
+        ]
+        # clang-format on
+        for text, named in cases:
+            with self.subTest(text.splitlines()[0]), open(os.path.join(build, '.lock'), 'a+') as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                lock.truncate(0)
+                lock.write(text)
+                lock.flush()
+                run = Run(self, env={'GRELK_BUILD': build, 'GRELK_LOCK_SECONDS': '1'})
+                status = run.finish()
+                self.assertEqual(status, 1, run.context())
+                holder = text.splitlines()[0]
+                said = f'== waiting for the build folder {build}: another command holds it ('
+                self.assertIn(said + (holder if named else 'which one is not known') + ')', run.stderr, run.context())
+                self.assertIn('gave up after 1 s', run.stderr, run.context())
+
+
+class EmptyFilter(CommandTest):
+    """scripts/test.sh with a filter that matches no test says so and fails within two minutes,
+    before any test runs or is counted."""
+
+    def test_a_filter_that_matches_nothing(self):
+        prefix = os.path.join(WORK, 'wineprefix-filter')
+        run = Run(self, command=[os.path.join(ROOT, 'scripts', 'test.sh'), '-R', 'NoSuchTest'],
+                  env={'GRELK_WINEPREFIX': prefix})
+        status = run.finish(timeout=600)
+        self.assertNotEqual(status, 0, run.context())
+        self.assertIn('== the filter -R NoSuchTest matches no test of the Windows build', run.stderr, run.context())
+        self.assertNotIn('tests: ', run.stdout, 'tests counted' + run.context())
+        for step in ('== the native tests', '== fuzzing', '== the tests under Wine'):
+            self.assertNotIn(step, run.stderr, run.context())
+        # A new prefix is made the first time (about 20 s).
+        self.assertLess(run.took, 120, run.context())
+        print(f'ok: the filter that matches nothing failed after {run.took:.0f} s')
+        self.assertEqual(run.left(), [], 'left running by the command' + run.context())
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)

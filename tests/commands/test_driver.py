@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""The commands' driver (scripts/grelkcmd) in-process, where that is faster than a run under
+Wine: a lock's holder named only while it lives, a killed driver's programs stopped with their
+whole session (process groups of their own included), the interrupt's status and line, the
+temporary folders of commands that ended, and the package lists per Debian release."""
+import contextlib
+import io
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import uuid
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
+from grelkcmd import locks, packages, session  # noqa: E402
+from grelkcmd.processes import Child, start_time  # noqa: E402
+
+
+def carrying(tag):
+    """PIDs of the processes whose environment holds GRELK_DRIVER_TEST=tag."""
+    wanted = b'GRELK_DRIVER_TEST=' + tag.encode()
+    found = []
+    for entry in os.listdir('/proc'):
+        try:
+            with open(f'/proc/{entry}/environ', 'rb') as f:
+                if wanted in f.read().split(b'\0'):
+                    found.append(int(entry))
+        except (OSError, ValueError):
+            continue
+    return found
+
+
+def wait_for(test, condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            test.fail(f'{what} did not come within {seconds} s')
+        time.sleep(0.05)
+
+
+def ended_pid():
+    process = subprocess.Popen(['true'])
+    process.wait()
+    return process.pid
+
+
+# A tree as a build makes it: a program whose children each run in a process group of their own,
+# as ninja starts its compilers, one of them with a child of its own.
+TREE = [sys.executable, '-c', 'import subprocess\n'
+        'children = [subprocess.Popen(["sleep", "300"], process_group=0),\n'
+        '            subprocess.Popen(["sh", "-c", "sleep 300 & wait"], process_group=0)]\n'
+        'for child in children: child.wait()']
+
+
+class LockHolder(unittest.TestCase):
+    def test_a_holder_is_named_only_while_it_is_that_process(self):
+        me = os.getpid()
+        # lock file's text, the holder named
+        # clang-format off
+        cases = [
+            (f'pid {me}, run.sh, since now\nstart {start_time(me)}\n',  f'pid {me}, run.sh, since now'),
+            (f'pid {me}, run.sh, since now\n',                         f'pid {me}, run.sh, since now'),
+            (f'pid {me}, run.sh, since now\nstart 1\n',                None),
+            (f'pid {ended_pid()}, run.sh, since now\n',                None),
+            ('pid x, run.sh\n',                                         None),
+            ('',                                                        None),
+        ]
+        # clang-format on
+        for text, named in cases:
+            with self.subTest(text):
+                self.assertEqual(locks.live_holder(text), named)
+
+    def test_waiting_names_the_live_holder_and_gives_up(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, '.lock')
+        holder = subprocess.Popen([sys.executable, '-c', 'import fcntl, sys, time\n'
+                                   f'f = open({path!r}, "a+"); fcntl.flock(f, fcntl.LOCK_EX)\n'
+                                   'print("held", flush=True); time.sleep(60)'], stdout=subprocess.PIPE, text=True)
+        self.addCleanup(holder.stdout.close)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline(), 'held\n')
+        # text in the file, what the waiting message says of the holder
+        # clang-format off
+        cases = [
+            (locks.holder_line('test.sh', holder.pid),      f'pid {holder.pid}, test.sh, since '),
+            (f'pid {ended_pid()}, run.sh, since now\n',    'which one is not known'),
+        ]
+        # clang-format on
+        for text, said in cases:
+            with self.subTest(said):
+                with open(path, 'w') as f:
+                    f.write(text)
+                lock = locks.Lock(path, 'the folder')
+                heard = []
+                with self.assertRaises(locks.LockTimeout):
+                    lock.take('run.sh', 0, heard.append)
+                self.assertEqual(len(heard), 1, heard)
+                self.assertIn(f'waiting for the folder: another command holds it ({said}', heard[0])
+        holder.kill()
+        holder.wait()
+        lock = locks.Lock(path, 'the folder')
+        lock.take('run.sh', 5, self.fail)
+        self.assertTrue(lock.left.startswith('pid '), 'the dead holder left its name: the next holder sees it')
+        lock.release()
+        with open(path) as f:
+            self.assertEqual(f.read(), '', 'a clean end leaves the lock file empty')
+
+
+class ProcessTree(unittest.TestCase):
+    def test_a_killed_driver_takes_its_programs_along(self):
+        tag = uuid.uuid4().hex
+        env = dict(os.environ, GRELK_DRIVER_TEST=tag, PYTHONPATH=os.path.join(ROOT, 'scripts'))
+        driver = subprocess.Popen([sys.executable, '-c', 'import sys, time\nfrom grelkcmd.processes import Child\n'
+                                   f'Child({TREE!r})\nprint("started", flush=True)\ntime.sleep(60)'],
+                                  env=env, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(driver.stdout.close)
+        self.addCleanup(driver.kill)
+        self.assertEqual(driver.stdout.readline(), 'started\n')
+        wait_for(self, lambda: len(carrying(tag)) >= 5, 10, 'the whole tree (driver, guard, shells, sleeps)')
+        driver.send_signal(signal.SIGKILL)
+        driver.wait()
+        wait_for(self, lambda: carrying(tag) == [], 20, 'the end of every process of the tree')
+
+    def test_stop_ends_the_whole_session(self):
+        tag = uuid.uuid4().hex
+        child = Child(TREE, env=dict(os.environ, GRELK_DRIVER_TEST=tag))
+        wait_for(self, lambda: len(carrying(tag)) >= 4, 10, 'the whole tree')
+        child.stop()
+        self.assertEqual(carrying(tag), [])
+        self.assertFalse(child.running())
+
+
+class Interrupts(unittest.TestCase):
+    def test_each_signal_ends_the_command_with_its_status_naming_the_stage(self):
+        session.catch_signals()
+        self.addCleanup(lambda: [signal.signal(s, signal.SIG_DFL) for s in session.SIGNALS])
+        # clang-format off
+        cases = [(signal.SIGINT, 130, 'SIGINT'), (signal.SIGTERM, 143, 'SIGTERM'), (signal.SIGHUP, 129, 'SIGHUP')]
+        # clang-format on
+        for signum, status, name in cases:
+            with self.subTest(name):
+                session.catch_signals()
+                tag = uuid.uuid4().hex
+                started = []
+
+                def work(s, arguments):
+                    s.stage('waiting for a sleep')
+                    started.append(s.spawn(['sleep', '300'], env=dict(os.environ, GRELK_DRIVER_TEST=tag)))
+                    os.kill(os.getpid(), signum)
+                    started[0].wait()
+                    self.fail('the signal did not end the work')
+
+                err = io.StringIO()
+                with contextlib.redirect_stderr(err):
+                    got = session.run('run', work, session_arguments())
+                self.assertEqual(got, status)
+                self.assertTrue(err.getvalue().endswith(f'== interrupted by {name} while waiting for a sleep; '
+                                                        'everything this command started is stopped\n'), err.getvalue())
+                self.assertEqual(carrying(tag), [])
+
+
+def session_arguments():
+    from grelkcmd.options import Arguments
+    return Arguments()
+
+
+class TemporaryFolders(unittest.TestCase):
+    def test_those_of_commands_that_ended_are_removed(self):
+        base = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, base, True)
+        me = os.getpid()
+        # folder, whether it stays
+        # clang-format off
+        cases = [
+            (f'grelk.{me}-{start_time(me)}', True),    # a command that runs
+            (f'grelk.{me}-1',                False),   # its PID taken since by another process
+            (f'grelk.{ended_pid()}-1',       False),   # a command that ended
+            ('grelk.Xy12ab',                 True),    # not one of the driver's
+            ('other',                        True),
+        ]
+        # clang-format on
+        for name, _ in cases:
+            os.mkdir(os.path.join(base, name))
+        session.remove_dead_tmps(base)
+        for name, stays in cases:
+            with self.subTest(name):
+                self.assertEqual(os.path.isdir(os.path.join(base, name)), stays)
+
+    def test_a_session_removes_its_own(self):
+        base = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, base, True)
+        os.environ['TMPDIR'], old = base, os.environ.get('TMPDIR')
+        try:
+            s = session.Session('run')
+            made = s.tmp
+            self.assertTrue(os.path.isdir(made))
+            s.close()
+            self.assertEqual(os.listdir(base), [])
+        finally:
+            if old is None:
+                del os.environ['TMPDIR']
+            else:
+                os.environ['TMPDIR'] = old
+
+
+class PackageLists(unittest.TestCase):
+    def test_each_release_gets_its_own(self):
+        # release, purposes, packages it must hold, packages it must not
+        # clang-format off
+        cases = [
+            (('debian', 'bookworm'), ('native',), {'clang', 'libclang-rt-14-dev'}, {'libclang-rt-19-dev'}),
+            (('debian', 'trixie'),   ('native',), {'clang', 'libclang-rt-19-dev'}, {'libclang-rt-14-dev'}),
+            (('debian', 'trixie'),   ('build', 'wine'), {'wine64', 'cmake'},      {'libclang-rt-19-dev'}),
+        ]
+        # clang-format on
+        for release, purposes, holds, lacks in cases:
+            with self.subTest(release=release, purposes=purposes):
+                got = set(packages.lists(*purposes, release=release))
+                self.assertLessEqual(holds, got)
+                self.assertEqual(got & lacks, set())
+
+    def test_another_release_is_refused_naming_the_supported_ones(self):
+        for release in (('debian', 'bullseye'), ('ubuntu', 'noble'), ('', '')):
+            with self.subTest(release):
+                err = io.StringIO()
+                with contextlib.redirect_stderr(err), self.assertRaises(session.Failed):
+                    packages.lists('build', release=release)
+                self.assertIn('Debian 12 (bookworm), Debian 13 (trixie) only', err.getvalue())
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)

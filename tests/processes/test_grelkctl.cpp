@@ -1,0 +1,76 @@
+// The commands' helper grelkctl.exe as the run command uses it: a sub-command it does not know
+// ends it with 2 at once, and an activation that the screen never shows fails.
+#include "harness/GrelkProcess.h"
+#include "harness/WinePath.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+// grelkctl.exe with `arguments`: its exit code, or STILL_ACTIVE if it did not end within
+// `timeoutMs`.
+DWORD RunGrelkctl(const std::wstring& arguments, DWORD timeoutMs)
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    std::wstring commandLine = L"\"" + WinePath(GRELKCTL_EXE) + L"\" " + arguments;
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return static_cast<DWORD>(-1);
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+struct RefusedCase
+{
+    const wchar_t* arguments;
+    const char* why;
+};
+
+// clang-format off
+const RefusedCase kRefused[] = {
+    {L"",                  "no sub-command"},
+    {L"frobnicate",        "a sub-command it does not know"},
+    {L"click",             "click without a control id"},
+    {L"click OK",          "a control id that is no number"},
+    {L"activate 0",        "a wait of no time"},
+    {L"activate soon",     "a wait that is no number"},
+    {L"wait-painted 5",    "an argument wait-painted does not take"},
+    {L"check-size now",    "an argument check-size does not take"},
+};
+// clang-format on
+}
+
+// No Grelk runs here: a known sub-command would wait 20 s for its dialog before it fails, so an
+// exit code within 10 s shows that the command line was refused first.
+TEST(Grelkctl, RefusesACommandLineItDoesNotKnowWith2AtOnce)
+{
+    for (const RefusedCase& c : kRefused)
+    {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(RunGrelkctl(c.arguments, 10000), 2u);
+    }
+}
+
+// The dialog hidden before grelkctl looks: it never becomes the foreground window, the wait runs
+// out, and the activation fails rather than passing unseen.
+TEST(Grelkctl, ActivateFailsWhenTheCaptionNeverShowsActive)
+{
+    GrelkProcess grelk(GRELK_EXE);
+    const HWND hDialog = grelk.WaitForPaintedDialog();
+    ASSERT_NE(hDialog, nullptr) << "Grelk showed no complete first paint";
+    ShowWindow(hDialog, SW_HIDE);
+    EXPECT_EQ(RunGrelkctl(L"activate 2", 60000), 1u);
+    // Shown again, the same activation succeeds: the failure above was the hidden dialog's.
+    ShowWindow(hDialog, SW_SHOW);
+    EXPECT_EQ(RunGrelkctl(L"activate 20", 60000), 0u);
+}
