@@ -29,13 +29,13 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import grelkenv  # noqa: E402
 
-# As scripts/env.sh finds them.
+# As the commands find them (scripts/grelkcmd/paths.py).
 BUILD = os.path.realpath(os.environ.get('GRELK_BUILD') or os.path.join(ROOT, 'build'))
 WORK = os.path.join(BUILD, 'command-tests')
 PREFIX = os.path.join(WORK, 'wineprefix')
 WINESERVER = '/usr/lib/wine/wineserver'
 
-# The messages of scripts/env.sh and scripts/run.sh that these tests wait for or expect.
+# The messages of the run command that these tests wait for or expect.
 ON_SCREEN_HEADLESS = "== waiting for Grelk's first paint"
 ON_SCREEN_DESKTOP = '== showing Grelk until it is closed'
 
