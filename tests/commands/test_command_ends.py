@@ -31,8 +31,11 @@ def wait_for(test, condition, seconds, what):
 
 
 def compiling(run):
-    """Whether a compiler of the command's build runs."""
-    return any('cc1plus' in line for _, line in carrying(run.tag))
+    """Whether the command's build compiles: ninja runs, and a compiler under it (not one of
+    CMake's checks while it configures)."""
+    lines = [line for _, line in carrying(run.tag)]
+    return any(line.startswith('ninja ') or '/ninja ' in line for line in lines) and any('cc1plus' in line
+                                                                                         for line in lines)
 
 
 def newest_change(folder):
@@ -73,11 +76,12 @@ class Killed(CommandTest):
         run = Run(self, env={'GRELK_BUILD': build})
         run.wait_for('== building Grelk')
         wait_for(self, lambda: compiling(run), 300, 'a compiler of the build')
+        killed_at = time.monotonic()
         os.kill(run.process.pid, signal.SIGKILL)
         run.finish()
         wait_for(self, lambda: not carrying(run.tag), 30, 'the end of every process the killed command started')
         gone = time.time()
-        print(f'ok: nothing of the killed build ran {gone - run.started - run.took:.1f} s after the kill')
+        print(f'ok: nothing of the killed build ran {time.monotonic() - killed_at:.1f} s after the kill')
         self.assertFalse(os.path.exists(os.path.join(build, 'win', 'Grelk.exe')), 'the killed build linked Grelk.exe')
         self.assertLessEqual(newest_change(build), gone, 'a file in the build folder changed after the build ended')
 
@@ -153,7 +157,10 @@ class FullDisk(CommandTest):
         self.assertNotEqual(status, 0, run.context())
         self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake (-B|--build) ended with exit status \d+\); '
                          r'the file system of ' + disk + ':\n', run.context())
-        self.assertRegex(run.stderr, r' 100% ' + disk, run.context())
+        # The linker removes what it could not write: the disk shows nearly full, not always 100%.
+        self.assertRegex(run.stderr, r'\n   Filesystem +Size +Used +Avail +Use% +Mounted on\n   tmpfs +3\.0M .* ' + disk + '\n',
+                         run.context())
+        self.assertIn('No space left on device', run.stderr, run.context())
         self.assertEqual(run.stdout, '')
         self.assertEqual(run.left(), [], 'left running by the command' + run.context())
 
