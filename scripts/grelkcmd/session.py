@@ -10,7 +10,6 @@ import signal
 import subprocess
 import sys
 
-from . import processes
 from .locks import Lock, LockTimeout
 from .processes import Child, start_time
 

@@ -13,12 +13,11 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 
-from test_run_command import ON_SCREEN_HEADLESS, PREFIX, ROOT, WORK, CommandTest, Run, carrying
+from test_run_command import ON_SCREEN_HEADLESS, ROOT, WORK, CommandTest, Run, carrying
 
 
 def wait_for(test, condition, seconds, what):
@@ -158,8 +157,8 @@ class FullDisk(CommandTest):
         self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake (-B|--build) ended with exit status \d+\); '
                          r'the file system of ' + disk + ':\n', run.context())
         # The linker removes what it could not write: the disk shows nearly full, not always 100%.
-        self.assertRegex(run.stderr, r'\n   Filesystem +Size +Used +Avail +Use% +Mounted on\n   tmpfs +3\.0M .* ' + disk + '\n',
-                         run.context())
+        self.assertRegex(run.stderr, r'\n   Filesystem +Size +Used +Avail +Use% +Mounted on\n'
+                         r'   tmpfs +3\.0M .* ' + disk + '\n', run.context())
         self.assertIn('No space left on device', run.stderr, run.context())
         self.assertEqual(run.stdout, '')
         self.assertEqual(run.left(), [], 'left running by the command' + run.context())

@@ -128,12 +128,22 @@ class ProcessTree(unittest.TestCase):
         wait_for(self, lambda: carrying(tag) == [], 20, 'the end of every process of the tree')
 
     def test_stop_ends_the_whole_session(self):
-        tag = uuid.uuid4().hex
-        child = Child(TREE, env=dict(os.environ, GRELK_DRIVER_TEST=tag))
-        wait_for(self, lambda: len(carrying(tag)) >= 4, 10, 'the whole tree')
-        child.stop()
-        self.assertEqual(carrying(tag), [])
-        self.assertFalse(child.running())
+        # what runs, how many processes carry the tag once it is up, whether the step itself ends
+        # clang-format off
+        cases = [
+            ('a tree still running',                      TREE,                               4, False),
+            ('a finished step that left a process behind', ['sh', '-c', 'sleep 300 & exit 0'], 1, True),
+        ]
+        # clang-format on
+        for what, argv, up, ends in cases:
+            with self.subTest(what):
+                tag = uuid.uuid4().hex
+                child = Child(argv, env=dict(os.environ, GRELK_DRIVER_TEST=tag))
+                wait_for(self, lambda: len(carrying(tag)) >= up and not (ends and child.running()), 10,
+                         f'{what}: all of it')
+                child.stop()
+                self.assertEqual(carrying(tag), [])
+                self.assertFalse(child.running())
 
 
 class Interrupts(unittest.TestCase):

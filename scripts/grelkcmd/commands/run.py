@@ -5,7 +5,6 @@ its path and presses OK. Fails whenever Grelk could not show its dialog, showed 
 otherwise than the program's layout gives it, or ended with a non-zero exit code.
 """
 import os
-import time
 
 from .. import packages
 from ..build import Builds
