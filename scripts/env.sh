@@ -414,19 +414,21 @@ check_prefix() {
 }
 
 # Wine processes may serve the prefix while no command holds its lock: those of a command that
-# was killed before it could stop them (the lock file still names it), which this command names
-# and stops; or ones started outside the project's commands, which it waits for up to 10 s and
-# then gives up on, naming them, since stopping them is not its to do.
+# was killed before it could stop them (the lock file still names it), which this command stops
+# and then names, those it stopped and no others (a wineserver may end by itself meanwhile); or
+# ones started outside the project's commands, which it waits for up to 10 s and then gives up
+# on, naming them, since stopping them is not its to do.
 clear_prefix() {
-    local left
-    left=$(grelkenv processes "$WINEPREFIX")
-    [ -n "$left" ] || return 0
+    local left stopped
     if [ -n "$GRELK_PREFIX_LEFT" ]; then
+        stopped=$(grelkenv stop "$WINEPREFIX")
+        [ -n "$stopped" ] || return 0
         say "left running in $WINEPREFIX by a command that did not end ($GRELK_PREFIX_LEFT):"
-        say "$(echo $left); stopping them"
-        grelkenv stop "$WINEPREFIX" >/dev/null
+        say "$(echo $stopped); stopped them"
         return 0
     fi
+    left=$(grelkenv processes "$WINEPREFIX")
+    [ -n "$left" ] || return 0
     say "Wine processes that no command of this project started serve $WINEPREFIX: $(echo $left);"
     say "waiting up to 10 s for them to end"
     for _ in $(seq 10); do
