@@ -4,6 +4,8 @@
 #include "harness/DemoPaintCheck.h"
 #include "harness/WinePath.h"
 
+#include <cwchar>
+
 GrelkProcess::GrelkProcess(const wchar_t* exePath)
 {
     STARTUPINFOW startup = {};
@@ -11,7 +13,18 @@ GrelkProcess::GrelkProcess(const wchar_t* exePath)
     std::wstring commandLine = L"\"" + WinePath(exePath) + L"\"";
     m_started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &m_info) != FALSE;
+    if (!m_started)
+        m_missed =
+            "the program could not be started (error " + std::to_string(GetLastError()) + ")";
 }
+
+namespace
+{
+std::string Seconds(DWORD ms)
+{
+    return std::to_string(ms / 1000) + " s";
+}
+} // namespace
 
 GrelkProcess::~GrelkProcess()
 {
@@ -26,24 +39,43 @@ GrelkProcess::~GrelkProcess()
 // The launch benchmark's check: every pixel of the four frames on screen as the program's first
 // paints draw them, the walks included, so no frame is blank or half drawn. The screen is read
 // because another process's window DC reads nothing under Wine.
-HWND GrelkProcess::WaitForPaintedDialog()
+HWND GrelkProcess::WaitForPaintedDialog(DWORD timeoutMs)
 {
+    if (!m_started)
+        return nullptr;
     DemoPaintCheck check;
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    for (; m_started && GetTickCount64() < deadline; Sleep(20))
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    HWND hDialog = nullptr;
+    for (;; Sleep(20))
     {
-        const HWND hDialog = FindDialog();
+        hDialog = FindDialog();
         if (hDialog != nullptr && check.Complete(hDialog))
             return hDialog;
+        if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0)
+        {
+            DWORD code = 0;
+            GetExitCodeProcess(m_info.hProcess, &code);
+            m_missed = "the process ended (exit code " + std::to_string(code) +
+                       ") before the screen showed its dialog's complete first paint";
+            return nullptr;
+        }
+        if (GetTickCount64() >= deadline)
+            break;
     }
+    m_missed = hDialog == nullptr
+                   ? "the process showed no dialog \"Grelk\" within " + Seconds(timeoutMs)
+                   : "the screen did not show the dialog's complete first paint within " +
+                         Seconds(timeoutMs);
     return nullptr;
 }
 
-DWORD GrelkProcess::WaitForExit()
+DWORD GrelkProcess::WaitForExit(DWORD timeoutMs)
 {
     DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(m_info.hProcess, 10000) == WAIT_OBJECT_0)
+    if (m_started && WaitForSingleObject(m_info.hProcess, timeoutMs) == WAIT_OBJECT_0)
         GetExitCodeProcess(m_info.hProcess, &code);
+    else if (m_started)
+        m_missed = "the process did not end within " + Seconds(timeoutMs);
     return code;
 }
 
@@ -77,6 +109,11 @@ HWND GrelkProcess::WaitForDialog(const wchar_t* caption, DWORD timeoutMs) const
         if (hDialog != nullptr && IsWindowVisible(hDialog))
             return hDialog;
         if (GetTickCount64() >= deadline)
+        {
+            m_missed = "the process showed no dialog \"" +
+                       std::string(caption, caption + wcslen(caption)) + "\" within " +
+                       Seconds(timeoutMs);
             return nullptr;
+        }
     }
 }

@@ -15,20 +15,25 @@ public:
     GrelkProcess(const GrelkProcess&) = delete;
     GrelkProcess& operator=(const GrelkProcess&) = delete;
 
-    // The main dialog once the screen shows its complete first paint, or null after 10 s.
-    HWND WaitForPaintedDialog();
-    // The exit code, or STILL_ACTIVE if the process did not end within 10 s.
-    DWORD WaitForExit();
+    // The main dialog once the screen shows its complete first paint, or null after timeoutMs.
+    // Every wait ends as soon as its condition holds; the deadlines only have to outlast a loaded
+    // machine's start of a process under Wine.
+    HWND WaitForPaintedDialog(DWORD timeoutMs = 30000);
+    // The exit code, or STILL_ACTIVE if the process did not end within timeoutMs.
+    DWORD WaitForExit(DWORD timeoutMs = 30000);
     // The top-level dialog of this process with the given caption, if it has one.
     HWND FindDialog(const wchar_t* caption = L"Grelk") const;
     // The same once it is shown (a message box is captioned with the program's name), or null
-    // after timeoutMs. The wait ends as soon as the dialog shows; the deadline only has to outlast
-    // a loaded machine's start of a process under Wine.
+    // after timeoutMs.
     HWND WaitForDialog(const wchar_t* caption, DWORD timeoutMs = 20000) const;
     // The top-level dialogs of this process with the given caption.
     std::vector<HWND> Dialogs(const wchar_t* caption) const;
+    // Which condition never came, for the last wait that ran out (empty if none did): a test's
+    // failure message.
+    const std::string& Missed() const { return m_missed; }
 
 private:
     PROCESS_INFORMATION m_info = {};
     bool m_started = false;
+    mutable std::string m_missed;
 };

@@ -97,6 +97,7 @@ def _stop_once(prefix, wine_dir, grace):
             os.close(fd)
     for _, _, fd in held:
         _signal(fd, signal.SIGTERM)
+        _signal(fd, signal.SIGCONT)  # a stopped process takes its TERM only once it runs again
     deadline = time.monotonic() + grace
     for _, _, fd in held:
         # A pidfd turns readable when its process ends.

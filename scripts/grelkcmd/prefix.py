@@ -105,17 +105,19 @@ class Prefix:
     def clear(self):
         """Wine processes may serve the prefix while no command holds its lock: those of a command
         that was killed before it could stop them (the lock's file still names it), which are
-        named and stopped; or ones started outside the project's commands, which are waited for
-        up to 10 s and then left, naming them, since stopping them is not the command's to do."""
+        stopped and then named, those stopped and no others (a wineserver may end by itself
+        meanwhile); or ones started outside the project's commands, which are waited for up to
+        10 s and then left, naming them, since stopping them is not the command's to do."""
+        if self.left:
+            stopped = grelkenv.stop(self.path)
+            if stopped:
+                self.session.say(f'left running in {self.path} by a command that did not end ({self.left}):',
+                                 ' '.join(f'{pid} {name}' for pid, name in stopped) + '; stopped them')
+            return
         left = grelkenv.prefix_processes(self.path)
         if not left:
             return
         named = ' '.join(f'{pid} {name}' for pid, name in left)
-        if self.left:
-            self.session.say(f'left running in {self.path} by a command that did not end ({self.left}):',
-                             f'{named}; stopping them')
-            grelkenv.stop(self.path)
-            return
         self.session.say(f'Wine processes that no command of this project started serve {self.path}: {named};',
                          'waiting up to 10 s for them to end')
         deadline = time.monotonic() + 10

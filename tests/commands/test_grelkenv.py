@@ -237,7 +237,9 @@ class FindingAPrefixsProcesses(unittest.TestCase):
 
 class StoppingAPrefixsProcesses(unittest.TestCase):
     """Real processes: sleep standing in for Wine's (its folder passed as Wine's), each with a
-    WINEPREFIX; one of them ignores TERM and must be killed, one of another prefix stays."""
+    WINEPREFIX; one of them ignores TERM and must be killed, one is stopped (SIGSTOP, as a leftover
+    that must not end by itself before it is looked for) and still ends by its TERM, one of
+    another prefix stays."""
 
     def start(self, prefix, ignore_term=False):
         env = dict(os.environ, WINEPREFIX=prefix)
@@ -252,17 +254,21 @@ class StoppingAPrefixsProcesses(unittest.TestCase):
         self.addCleanup(work.cleanup)
         prefix, other = os.path.join(work.name, 'prefix'), os.path.join(work.name, 'other')
         polite, stubborn, bystander = self.start(prefix), self.start(prefix, ignore_term=True), self.start(other)
+        frozen = self.start(prefix)
         sleep_dir = os.path.dirname(os.path.realpath(shutil.which('sleep')))
-        deadline = time.monotonic() + 5
-        while len(grelkenv.prefix_processes(prefix, wine_dir=sleep_dir)) < 2 and time.monotonic() < deadline:
-            time.sleep(0.02)  # until both have exec'd sleep
+        deadline = time.monotonic() + 20
+        while len(grelkenv.prefix_processes(prefix, wine_dir=sleep_dir)) < 3:
+            self.assertLess(time.monotonic(), deadline, 'the three processes did not exec sleep within 20 s')
+            time.sleep(0.02)
+        os.kill(frozen.pid, signal.SIGSTOP)
 
         start = time.monotonic()
         stopped = grelkenv.stop(prefix, wine_dir=sleep_dir, grace=0.5)
         took = time.monotonic() - start
 
-        self.assertEqual(sorted(pid for pid, _ in stopped), sorted([polite.pid, stubborn.pid]))
+        self.assertEqual(sorted(pid for pid, _ in stopped), sorted([polite.pid, stubborn.pid, frozen.pid]))
         self.assertEqual(polite.wait(timeout=5), -signal.SIGTERM)
+        self.assertEqual(frozen.wait(timeout=5), -signal.SIGTERM)
         self.assertEqual(stubborn.wait(timeout=5), -signal.SIGKILL)
         self.assertIsNone(bystander.poll())
         self.assertLess(took, 5)

@@ -97,14 +97,23 @@ class Run:
 
     def wait_for(self, text, timeout=600):
         """Waits until the command says `text`; fails the test if it ends or the time runs out."""
+        self.wait_until(lambda: text in self.stderr, f'said "{text}"', timeout)
+
+    def wait_until(self, condition, what, timeout=600):
+        """Waits until `condition()` holds while the command runs; fails the test, naming `what`
+        never came, if the command ends first or the time runs out."""
         deadline = time.monotonic() + timeout
-        while text not in self.stderr:
+        while not condition():
             if self.process.poll() is not None:
-                self.test.fail(f'the command ended ({self.process.returncode}) before it said "{text}":\n'
+                self.test.fail(f'the command ended ({self.process.returncode}) before it {what}:\n'
                                + self.stderr[-3000:])
             if time.monotonic() > deadline:
-                self.test.fail(f'the command did not say "{text}" within {timeout} s:\n' + self.stderr[-3000:])
+                self.test.fail(f'the command had not {what} within {timeout} s:\n' + self.stderr[-3000:])
             time.sleep(0.05)
+
+    def runs(self, word):
+        """A condition: a process that the command started runs with `word` in its command line."""
+        return lambda: any(word in line for _, line in carrying(self.tag))
 
     def signal(self, signum):
         os.killpg(self.process.pid, signum)
@@ -124,14 +133,16 @@ class Run:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
 
-    def left(self):
-        """What still runs of all this command started, after a moment for processes ending."""
-        for _ in range(20):
-            found = carrying(self.tag)
-            if not found:
-                break
+    def left(self, spared=lambda pid: False, timeout=20):
+        """What still runs of all this command started but the processes `spared` names, once
+        nothing else runs or `timeout` seconds have passed (processes that were signalled may take
+        a moment to end on a busy machine)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            found = [p for p in carrying(self.tag) if not spared(p[0])]
+            if not found or time.monotonic() > deadline:
+                return found
             time.sleep(0.1)
-        return found
 
     def context(self):
         return f'\n--- stderr:\n{self.stderr[-4000:]}\n--- stdout:\n{self.stdout[-1000:]}'
@@ -181,9 +192,12 @@ class Interrupts(CommandTest):
     interrupted and at what, prints no screenshot path and leaves nothing running: not the build,
     not Xvfb, not any Wine process of its prefix."""
 
-    def interrupt(self, run, at, signum, *stages, into=2):
+    def interrupt(self, run, at, signum, *stages, inside=None):
+        """Interrupts `run` once it has said `at` and, if given, once `inside` (a word of a command
+        line) runs, so that the signal comes in the middle of the step, not at its start."""
         run.wait_for(at)
-        time.sleep(into)
+        if inside:
+            run.wait_until(run.runs(inside), f'started {inside}')
         self.assertIsNone(run.process.poll(), 'the step ended before the interrupt' + run.context())
         run.signal(signum)
         status = run.finish(timeout=60)
@@ -204,53 +218,78 @@ class Interrupts(CommandTest):
         shutil.rmtree(fresh, ignore_errors=True)
         self.addCleanup(shutil.rmtree, fresh, True)
         self.interrupt(Run(self, env={'GRELK_BUILD': fresh}), '== building Grelk', signal.SIGINT,
-                       'building Grelk')
+                       'building Grelk', inside='x86_64-w64-mingw32-g')
         # The prefix being made (wineboot).
         shutil.rmtree(PREFIX, ignore_errors=True)
         self.interrupt(Run(self), '== making the Wine prefix', signal.SIGINT, 'making the Wine prefix ' + PREFIX
-                       + ' (about 20 s, once)')
+                       + ' (about 20 s, once)', inside='wineboot')
         # Grelk on the private Xvfb, before its screenshot; the prefix left half made is made anew.
         run = Run(self)
         # The paint may be complete by the time the signal comes: Grelk is on screen in each step.
         self.interrupt(run, ON_SCREEN_HEADLESS, signal.SIGINT, "waiting for Grelk's first paint",
-                       "activating Grelk's dialog", 'taking the screenshot', into=0)
+                       "activating Grelk's dialog", 'taking the screenshot')
         self.assertIn('== making the Wine prefix', run.stderr, 'the half-made prefix was not noticed')
         # Grelk on a desktop until it is closed; TERM as a closing terminal's shell sends it.
         desktop = Xvfb(self)
         self.interrupt(Run(self, display=desktop.display), ON_SCREEN_DESKTOP, signal.SIGTERM,
-                       'showing Grelk until it is closed')
+                       'showing Grelk until it is closed', inside='Grelk.exe')
 
 
 class Leftovers(CommandTest):
     """Wine processes that a killed run left in its prefix are named and stopped by the next run,
-    which then succeeds; those that no command of the project started are left alone."""
+    which then succeeds; those that ended by themselves before it looked are neither named nor
+    claimed as stopped; those that no command of the project started are left alone."""
 
-    def test_a_killed_runs_processes_are_named_and_stopped(self):
+    def killed_run(self):
+        """A run killed with Grelk on screen, and what it left in its prefix: the wineserver at
+        least, which the kill does not reach. Its processes are left running as they were."""
         killed = Run(self)
         killed.wait_for(ON_SCREEN_HEADLESS)
-        time.sleep(1)
         killed.signal(signal.SIGKILL)
         killed.finish()
-        left = prefix_left()
-        # Without them this test proves nothing: the wineserver keeps running on its own.
-        self.assertTrue(any(name.startswith('wineserver') for _, name in left), left)
-        print('left by the killed run:', ' '.join(f'{pid} {name}' for pid, name in left))
         # Only Wine's processes outlive the command; what it started itself dies with it.
-        self.assertEqual([p for p in killed.left() if not grelkenv.serves(p[0], PREFIX)], [])
+        self.assertEqual(killed.left(spared=lambda pid: grelkenv.serves(pid, PREFIX)), [], killed.context())
+        return killed
 
+    def frozen_leftovers(self):
+        """Stops (SIGSTOP) every Wine process of the prefix: a wineserver with no clients left ends
+        by itself, and on a slow machine may do so before the next run looks; a stopped one
+        cannot, so the next run's naming and stopping is always exercised."""
+        self.addCleanup(grelkenv.stop, PREFIX)
+        for pid, _ in prefix_left():
+            try:
+                os.kill(pid, signal.SIGSTOP)
+            except ProcessLookupError:
+                pass  # it ended before it could be held
+        left = prefix_left()
+        # Without a wineserver this test proves nothing: the kill never reaches it.
+        self.assertTrue(any(name.startswith('wineserver') for _, name in left), left)
+        return left
+
+    def test_a_killed_runs_processes_are_named_and_stopped(self):
+        killed = self.killed_run()
+        left = self.frozen_leftovers()
+        print('left by the killed run:', ' '.join(f'{pid} {name}' for pid, name in left))
         run = Run(self)
         self.assert_succeeded(run)
         self.assertIn(f'== left running in {PREFIX} by a command that did not end (pid {killed.process.pid}, '
                       'run.sh, since', run.stderr, run.context())
-        # Those still there when it looked (Wine's desktop process may end by itself meanwhile,
-        # its display gone), the wineserver among them.
-        named = re.search(r'\n== ((?:\d+ \S+ ?)+); stopping them\n', run.stderr)
+        named = re.search(r'\n== ((?:\d+ \S+ ?)+); stopped them\n', run.stderr)
         self.assertIsNotNone(named, run.context())
         words = named.group(1).split()
-        named = list(zip(map(int, words[::2]), words[1::2]))
-        self.assertLessEqual(set(named), set(left))
-        self.assertTrue(any(name.startswith('wineserver') for _, name in named), named)
+        self.assertEqual(sorted(zip(map(int, words[::2]), words[1::2])), left, run.context())
         self.assert_nothing_left(run)  # none of them either: they all served the prefix
+
+    def test_leftovers_that_ended_by_themselves_are_not_claimed(self):
+        self.killed_run()
+        # As a wineserver with no clients does on its own, but at once: none is left to name.
+        grelkenv.stop(PREFIX)
+        self.assertEqual(prefix_left(), [])
+        run = Run(self)
+        self.assert_succeeded(run)
+        self.assertNotIn('left running in', run.stderr, run.context())
+        self.assertNotIn('stopped them', run.stderr, run.context())
+        self.assert_nothing_left(run)
 
     def start_server(self):
         """A wineserver for the prefix that no command of the project started."""

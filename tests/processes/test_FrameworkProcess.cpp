@@ -20,12 +20,12 @@ TEST(FrameworkProcess, BindingAControlTheDialogLacksEndsWithItsIdAndDrawsNothing
     GrelkProcess program(GRELK_UNBOUND_EXE);
     HWND hBox = program.WaitForDialog(L"grelk_unbound");
     EXPECT_TRUE(during.Take(corner) == shownBefore) << "the screen's corner changed";
-    ASSERT_NE(hBox, nullptr);
+    ASSERT_NE(hBox, nullptr) << program.Missed();
     EXPECT_NE(BoxText(hBox).find(std::to_wstring(IDC_FRAME_SINE)), std::wstring::npos);
     // Owned by the program's main dialog, which is still being made (and so not yet shown).
     EXPECT_EQ(Caption(GetWindow(hBox, GW_OWNER)), L"About Grelk");
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-    EXPECT_EQ(program.WaitForExit(), kFatalExitCode);
+    EXPECT_EQ(program.WaitForExit(), kFatalExitCode) << program.Missed();
 }
 
 TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode)
@@ -47,11 +47,11 @@ TEST(FrameworkProcess, AFailureOutsideEveryDialogEndsWithAMessageAndTheFatalCode
         SCOPED_TRACE(std::string(c.title, c.title + wcslen(c.title)));
         GrelkProcess program(c.exe);
         HWND hBox = program.WaitForDialog(c.title);
-        ASSERT_NE(hBox, nullptr) << "no message box showed within 20 s";
+        ASSERT_NE(hBox, nullptr) << program.Missed();
         EXPECT_NE(BoxText(hBox).find(c.text), std::wstring::npos);
         EXPECT_EQ(GetWindow(hBox, GW_OWNER), nullptr); // no main window to own it
         PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-        EXPECT_EQ(program.WaitForExit(), kFatalExitCode);
+        EXPECT_EQ(program.WaitForExit(), kFatalExitCode) << program.Missed();
     }
 }
 
@@ -61,7 +61,7 @@ TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
 {
     GrelkProcess grelk(GRELK_EXE);
     HWND hDialog = grelk.WaitForPaintedDialog();
-    ASSERT_NE(hDialog, nullptr);
+    ASSERT_NE(hDialog, nullptr) << grelk.Missed();
     for (const int id : {IDOK, IDCANCEL})
         for (const WORD code : {BN_SETFOCUS, BN_KILLFOCUS})
             PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(id, code),
@@ -69,5 +69,5 @@ TEST(FrameworkProcess, GrelkIgnoresItsButtonsFocusNotifications)
     EXPECT_EQ(WaitForPostedWork(hDialog), "");
     EXPECT_TRUE(IsWindow(hDialog));
     PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
-    EXPECT_EQ(grelk.WaitForExit(), 0u);
+    EXPECT_EQ(grelk.WaitForExit(), 0u) << grelk.Missed();
 }

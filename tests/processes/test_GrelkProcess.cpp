@@ -95,9 +95,9 @@ TEST(GrelkProcess, EachWayOfClosingEndsTheProcessWithNothingLeft)
     {
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
-        ASSERT_NE(hDialog, nullptr) << way.name;
+        ASSERT_NE(hDialog, nullptr) << way.name << ": " << grelk.Missed();
         way.act(hDialog);
-        EXPECT_EQ(grelk.WaitForExit(), 0u) << way.name;
+        EXPECT_EQ(grelk.WaitForExit(), 0u) << way.name << ": " << grelk.Missed();
         EXPECT_EQ(grelk.FindDialog(), nullptr) << way.name;
     }
 }
@@ -110,11 +110,11 @@ TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
     {
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
-        ASSERT_NE(hDialog, nullptr);
+        ASSERT_NE(hDialog, nullptr) << grelk.Missed();
         mismatch = LayoutMismatch(hDialog);
         walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
-        EXPECT_EQ(grelk.WaitForExit(), 0u);
+        EXPECT_EQ(grelk.WaitForExit(), 0u) << grelk.Missed();
     }
     EXPECT_TRUE(*walks[0] == *walks[1]);
     if (!mismatch.empty() && !RunningUnderWine())
@@ -133,9 +133,9 @@ TEST(GrelkProcess, ARunLeavesTheSettingsRootAsItFoundIt)
     {
         GrelkProcess grelk(GRELK_EXE);
         HWND hDialog = grelk.WaitForPaintedDialog();
-        ASSERT_NE(hDialog, nullptr);
+        ASSERT_NE(hDialog, nullptr) << grelk.Missed();
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
-        EXPECT_EQ(grelk.WaitForExit(), 0u);
+        EXPECT_EQ(grelk.WaitForExit(), 0u) << grelk.Missed();
     }
     EXPECT_EQ(Snapshot(HKEY_CURRENT_USER, root), before);
 }
@@ -145,12 +145,12 @@ TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
     HANDLE hFail = CreateEventW(nullptr, TRUE, FALSE, L"GrelkTestOutOfMemory");
     GrelkProcess grelk(GRELK_OOM_EXE);
     HWND hDialog = grelk.WaitForPaintedDialog();
-    ASSERT_NE(hDialog, nullptr);
+    ASSERT_NE(hDialog, nullptr) << grelk.Missed();
 
     SetEvent(hFail);
     InvalidateRect(hDialog, nullptr, FALSE);       // the program paints from its own loop
     HWND hBox = grelk.WaitForDialog(L"grelk_oom"); // the message box
-    ASSERT_NE(hBox, nullptr);
+    ASSERT_NE(hBox, nullptr) << grelk.Missed();
     EXPECT_NE(BoxText(hBox).find(L"not enough memory"), std::wstring::npos);
 
     // Paints that arrive under the message would fail again: they must not stack a second one.
@@ -159,7 +159,7 @@ TEST(GrelkProcess, RunningOutOfMemoryInAPaintEndsWithAMessageAndAFailureCode)
     EXPECT_EQ(grelk.Dialogs(L"grelk_oom").size(), 1u);
 
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-    EXPECT_EQ(grelk.WaitForExit(), 3u); // a failure, not the 0 of a normal end
+    EXPECT_EQ(grelk.WaitForExit(), 3u) << grelk.Missed(); // a failure, not the 0 of a normal end
     EXPECT_EQ(grelk.FindDialog(), nullptr);
     CloseHandle(hFail);
 }
@@ -168,8 +168,8 @@ TEST(GrelkProcess, AFailureThatIsNoStandardExceptionEndsWithAMessageAndAFailureC
 {
     GrelkProcess program(GRELK_FAULT_EXE);
     HWND hBox = program.WaitForDialog(L"grelk_fault");
-    ASSERT_NE(hBox, nullptr);
+    ASSERT_NE(hBox, nullptr) << program.Missed();
     EXPECT_NE(BoxText(hBox).find(L"unexpected error"), std::wstring::npos);
     PostMessageW(GetDlgItem(hBox, IDOK), BM_CLICK, 0, 0);
-    EXPECT_EQ(program.WaitForExit(), 3u);
+    EXPECT_EQ(program.WaitForExit(), 3u) << program.Missed();
 }
