@@ -4,6 +4,8 @@
 #include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
 
+#include <algorithm>
+
 namespace
 {
 const int kPolylineChunk = 1024; // points mapped per PolylineTo call
@@ -33,6 +35,14 @@ bool PolylineMatchesLineTo(HDC hdc)
            ::GetObjectW(hPen, sizeof(pen), &pen) == sizeof(pen) && pen.lopnStyle == PS_SOLID &&
            (pen.lopnWidth.x == 0 || (pen.lopnWidth.x == 1 && MapsOneToOne(hdc)));
 }
+
+// The rectangle with its edges held within +-kPixelLimit, the coordinates GDI accepts, where the
+// points are clamped too: the same pixels on any surface inside that range.
+CRect WithinPixelLimit(const RECT& r)
+{
+    const auto limit = [](LONG v) { return std::clamp<LONG>(v, -kPixelLimit, kPixelLimit); };
+    return {limit(r.left), limit(r.top), limit(r.right), limit(r.bottom)};
+}
 }
 
 CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
@@ -45,23 +55,24 @@ CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
     FitScales();
     // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
     // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.
+    const CRect frame = WithinPixelLimit(m_rcFrame), plot = WithinPixelLimit(m_rcPlot);
     if (::IsRectEmpty(&m_rcPlot))
     {
         if (!::IsRectEmpty(&m_rcFrame))
-            m_pDC->FillRect(&m_rcFrame, &m_brFrame);
+            m_pDC->FillRect(&frame, &m_brFrame);
         return;
     }
     // The border as four strips around the plot area: the pixels of filling the frame and then
     // the plot area, with each pixel written once instead of twice.
     const CRect border[] = {
-        {m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcPlot.top},
-        {m_rcFrame.left, m_rcPlot.bottom, m_rcFrame.right, m_rcFrame.bottom},
-        {m_rcFrame.left, m_rcPlot.top, m_rcPlot.left, m_rcPlot.bottom},
-        {m_rcPlot.right, m_rcPlot.top, m_rcFrame.right, m_rcPlot.bottom},
+        {frame.left, frame.top, frame.right, plot.top},
+        {frame.left, plot.bottom, frame.right, frame.bottom},
+        {frame.left, plot.top, plot.left, plot.bottom},
+        {plot.right, plot.top, frame.right, plot.bottom},
     };
     for (const CRect& strip : border)
         m_pDC->FillRect(&strip, &m_brFrame);
-    m_pDC->FillRect(&m_rcPlot, &m_brPlot);
+    m_pDC->FillRect(&plot, &m_brPlot);
 }
 
 CGrelkGraph::~CGrelkGraph()
@@ -78,11 +89,13 @@ BOOL CGrelkGraph::AutoScale(const double* x, const double* y, int first, int end
     return TRUE;
 }
 
-// y grows upward: its span runs from the bottom edge toward the top one.
+// y grows upward: its span runs from the bottom edge toward the top one. The spans are taken in
+// 64 bits, as a caller's rectangle may be wider or taller than int holds.
 void CGrelkGraph::FitScales()
 {
-    m_scaleX = CAxisScale(m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
-    m_scaleY = CAxisScale(m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
+    const RECT& r = m_rcPlot;
+    m_scaleX = CAxisScale(m_xMin, m_xMax, r.left, static_cast<long long>(r.right) - r.left);
+    m_scaleY = CAxisScale(m_yMin, m_yMax, r.bottom, static_cast<long long>(r.top) - r.bottom);
 }
 
 BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)
