@@ -19,7 +19,7 @@ int CAxisScale::MapOddCase(double v) const
 
     double scaled = offset / range * m_span;
     if (range == 0 || std::isnan(scaled))
-        scaled = std::trunc(m_span / 2);
+        scaled = m_span / 2; // the conversion below truncates it
 
     // Clamp before converting: a double outside the integer's range has no defined conversion.
     // 2^32 keeps every result that the final clamp can tell apart, whatever the origin.

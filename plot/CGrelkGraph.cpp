@@ -4,8 +4,6 @@
 #include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
 
-#include <algorithm>
-
 namespace
 {
 const int kPolylineChunk = 1024; // points mapped per PolylineTo call
@@ -35,14 +33,6 @@ bool PolylineMatchesLineTo(HDC hdc)
            ::GetObjectW(hPen, sizeof(pen), &pen) == sizeof(pen) && pen.lopnStyle == PS_SOLID &&
            (pen.lopnWidth.x == 0 || (pen.lopnWidth.x == 1 && MapsOneToOne(hdc)));
 }
-
-// The rectangle with its edges held within +-kPixelLimit, the coordinates GDI accepts, where the
-// points are clamped too: the same pixels on any surface inside that range.
-CRect WithinPixelLimit(const RECT& r)
-{
-    const auto limit = [](LONG v) { return std::clamp<LONG>(v, -kPixelLimit, kPixelLimit); };
-    return {limit(r.left), limit(r.top), limit(r.right), limit(r.bottom)};
-}
 }
 
 CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
@@ -55,24 +45,23 @@ CGrelkGraph::CGrelkGraph(CDC* pDC, CRect rect)
     FitScales();
     // GDI fills an inverted rectangle mirrored, one pixel off, even past the frame's edges (a
     // frame under 8 pixels inverts the inset): fill only rectangles that hold a pixel.
-    const CRect frame = WithinPixelLimit(m_rcFrame), plot = WithinPixelLimit(m_rcPlot);
     if (::IsRectEmpty(&m_rcPlot))
     {
         if (!::IsRectEmpty(&m_rcFrame))
-            m_pDC->FillRect(&frame, &m_brFrame);
+            m_pDC->FillRect(&m_rcFrame, &m_brFrame);
         return;
     }
     // The border as four strips around the plot area: the pixels of filling the frame and then
     // the plot area, with each pixel written once instead of twice.
     const CRect border[] = {
-        {frame.left, frame.top, frame.right, plot.top},
-        {frame.left, plot.bottom, frame.right, frame.bottom},
-        {frame.left, plot.top, plot.left, plot.bottom},
-        {plot.right, plot.top, frame.right, plot.bottom},
+        {m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcPlot.top},
+        {m_rcFrame.left, m_rcPlot.bottom, m_rcFrame.right, m_rcFrame.bottom},
+        {m_rcFrame.left, m_rcPlot.top, m_rcPlot.left, m_rcPlot.bottom},
+        {m_rcPlot.right, m_rcPlot.top, m_rcFrame.right, m_rcPlot.bottom},
     };
     for (const CRect& strip : border)
         m_pDC->FillRect(&strip, &m_brFrame);
-    m_pDC->FillRect(&plot, &m_brPlot);
+    m_pDC->FillRect(&m_rcPlot, &m_brPlot);
 }
 
 CGrelkGraph::~CGrelkGraph()
