@@ -236,7 +236,7 @@ struct RectCase
     std::vector<InkRun> ink; // the outline's pixels on the surface, every black pixel
     POINT corner;            // the current position after the outline: (x(0), y(0))
     POINT middle;            // and after PlotMoveTo(1, 1)
-    bool toTheLimit;         // the outline reaches +-kFar: its pixels are checked under Wine only
+    bool farOut; // the frame reaches past +-kFar, and so the outline to it: pixels under Wine only
 };
 
 const RECT kNone = {0, 0, 0, 0};
@@ -248,7 +248,7 @@ const RectCase kRectCases[] = {
     //  frame                                 plot area
     //  frame on the surface   plot area on the surface
     //  ink
-    //  corner        middle        to the limit
+    //  corner        middle        far out
     {"one pixel: the inset inverts, the frame fills its pixel, the outline maps across",
      {10, 20, 11, 21},                        {14, 24, 7, 17},
      {10, 20, 11, 21},         kNone,
@@ -319,7 +319,9 @@ int Area(const RECT& r)
 }
 
 // Under the undefined-behaviour traps, any int arithmetic on these rectangles that overflows
-// stops the suite; elsewhere a wrapped span moves the outline and the middle.
+// stops the suite; elsewhere a wrapped inset or span moves the plot area, the outline and the
+// middle. Wine-only: the pixels of fills and lines that reach past GDI's 2^27 coordinate limit,
+// which Wine clips to the surface; the plot area and the positions are checked everywhere.
 TEST(HostileData, RectanglesNearTheIntLimitsFillAndMapOnlyTheirOwnPixels)
 {
     const std::vector<double> fit = {0, 2};
@@ -327,23 +329,27 @@ TEST(HostileData, RectanglesNearTheIntLimitsFillAndMapOnlyTheirOwnPixels)
     for (const RectCase& c : kRectCases)
     {
         SCOPED_TRACE(c.name);
+        const bool checkPixels = !c.farOut || RunningUnderWine();
         MemorySurface surface(300, 110);
         CGrelkGraph graph(&surface.Dc(), c.frame);
         EXPECT_EQ(graph.GetPlotRect(), c.plot);
-        const int plotPixels = Area(c.plotOnSurface);
-        const int borderPixels = Area(c.frameOnSurface) - plotPixels;
-        EXPECT_EQ(surface.Count(kPlot, c.plotOnSurface), plotPixels);
-        EXPECT_EQ(surface.Count(kPlot, kWholeSurface), plotPixels);
-        EXPECT_EQ(surface.Count(kFrame, c.frameOnSurface), borderPixels);
-        EXPECT_EQ(surface.Count(kFrame, kWholeSurface), borderPixels);
-        EXPECT_EQ(surface.Count(kWhite, kWholeSurface), 300 * 110 - plotPixels - borderPixels);
+        if (checkPixels)
+        {
+            const int plotPixels = Area(c.plotOnSurface);
+            const int borderPixels = Area(c.frameOnSurface) - plotPixels;
+            EXPECT_EQ(surface.Count(kPlot, c.plotOnSurface), plotPixels);
+            EXPECT_EQ(surface.Count(kPlot, kWholeSurface), plotPixels);
+            EXPECT_EQ(surface.Count(kFrame, c.frameOnSurface), borderPixels);
+            EXPECT_EQ(surface.Count(kFrame, kWholeSurface), borderPixels);
+            EXPECT_EQ(surface.Count(kWhite, kWholeSurface), 300 * 110 - plotPixels - borderPixels);
+        }
 
         EXPECT_EQ(graph.AutoScale(fit.data(), fit.data(), 0, 2), TRUE);
         EXPECT_EQ(graph.Plot(outlineX.data(), outlineY.data(), 0, 5), TRUE);
         const POINT corner = CurrentPosition(surface);
         EXPECT_EQ(corner.x, c.corner.x);
         EXPECT_EQ(corner.y, c.corner.y);
-        if (!c.toTheLimit || RunningUnderWine())
+        if (checkPixels)
             ExpectInk(surface, c.ink);
 
         graph.PlotMoveTo(1, 1);
