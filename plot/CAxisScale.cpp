@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-CAxisScale::CAxisScale(double lo, double hi, int origin, int span)
-    : m_lo(lo), m_hi(hi), m_range(hi - lo), m_origin(origin), m_span(span),
+CAxisScale::CAxisScale(double lo, double hi, int origin, long long span)
+    : m_lo(lo), m_hi(hi), m_range(hi - lo), m_span(static_cast<double>(span)), m_origin(origin),
       m_plain(std::isfinite(m_range) && m_range != 0),
       m_halved(std::isinf(m_range) && std::isfinite(lo) && std::isfinite(hi))
 {
@@ -19,7 +19,7 @@ int CAxisScale::MapOddCase(double v) const
 
     double scaled = offset / range * m_span;
     if (range == 0 || std::isnan(scaled))
-        scaled = m_span / 2;
+        scaled = m_span / 2; // the conversion below truncates it
 
     // Clamp before converting: a double outside the integer's range has no defined conversion.
     // 2^32 keeps every result that the final clamp can tell apart, whatever the origin.

@@ -7,6 +7,7 @@ constexpr int kPixelLimit = (1 << 27) - 1;
 // scale(v) = origin + trunc((v - lo) / (hi - lo) * span), the double truncated toward zero.
 // For x, origin is the plot's left edge and span its width (right - left); for y, origin is the
 // bottom edge and span is top - bottom (negative), so that y grows upward and hi lands on top.
+// The span is taken in 64 bits: the edges of any int rectangle may lie up to 2^32 - 1 apart.
 //
 // Every input has a defined result; none of these changes a value that the plain formula gives:
 // - a zero-width range (hi == lo), a NaN value or a NaN range maps to the middle,
@@ -18,7 +19,7 @@ constexpr int kPixelLimit = (1 << 27) - 1;
 class CAxisScale
 {
 public:
-    CAxisScale(double lo, double hi, int origin, int span);
+    CAxisScale(double lo, double hi, int origin, long long span);
 
     int operator()(double v) const
     {
@@ -39,7 +40,8 @@ private:
     int MapOddCase(double v) const;
 
     double m_lo, m_hi, m_range;
-    int m_origin, m_span;
+    double m_span; // exact: any span of int edges fits a double's 53 bits
+    int m_origin;
     bool m_plain;  // a finite, non-zero range
     bool m_halved; // finite ends whose difference overflows
 };

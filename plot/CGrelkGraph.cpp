@@ -78,11 +78,13 @@ BOOL CGrelkGraph::AutoScale(const double* x, const double* y, int first, int end
     return TRUE;
 }
 
-// y grows upward: its span runs from the bottom edge toward the top one.
+// y grows upward: its span runs from the bottom edge toward the top one. The spans are taken in
+// 64 bits, as a caller's rectangle may be wider or taller than int holds.
 void CGrelkGraph::FitScales()
 {
-    m_scaleX = CAxisScale(m_xMin, m_xMax, m_rcPlot.left, m_rcPlot.right - m_rcPlot.left);
-    m_scaleY = CAxisScale(m_yMin, m_yMax, m_rcPlot.bottom, m_rcPlot.top - m_rcPlot.bottom);
+    const RECT& r = m_rcPlot;
+    m_scaleX = CAxisScale(m_xMin, m_xMax, r.left, static_cast<long long>(r.right) - r.left);
+    m_scaleY = CAxisScale(m_yMin, m_yMax, r.bottom, static_cast<long long>(r.top) - r.bottom);
 }
 
 BOOL CGrelkGraph::Plot(const double* x, const double* y, int first, int end)

@@ -18,6 +18,9 @@
 // - A frame narrower or lower than 8 pixels gives an inverted plot area (GetPlotRect returns it
 //   as the inset makes it), which fills nothing: the border fill covers the whole frame. An
 //   empty or inverted frame fills nothing at all. Points still map across the inverted area.
+// - Any int rectangle is taken: the inset holds its edges at INT_MIN and INT_MAX (CRect) and
+//   the spans are computed in 64 bits, so points map as CAxisScale says; GDI clips the fills
+//   of a frame far out to the surface.
 class CGrelkGraph
 {
 public:

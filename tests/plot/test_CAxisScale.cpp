@@ -14,7 +14,8 @@ struct Case
 {
     const char* name;
     double v, lo, hi;
-    int origin, span;
+    int origin;
+    long long span; // a plot area's right - left or top - bottom, which may not fit in int
     int expected;
 };
 
@@ -43,6 +44,12 @@ const Case kCases[] = {
     {"zero span", 7, 0, 10, 4, 0, 4},
     {"origin near INT_MAX", 10, 0, 10, INT_MAX - 10, 280, kPixelLimit},
     {"origin near INT_MIN", 0, 0, 10, INT_MIN + 10, -280, -kPixelLimit},
+    {"span beyond INT_MAX ends on the surface", 2, 0, 2, INT_MIN + 4, 2147483840, 196},
+    {"span beyond INT_MAX, the middle truncated", 1, 0, 2, INT_MIN + 4, 4294967287, -1},
+    {"span beyond INT_MIN, the middle truncated", 1, 0, 2, INT_MAX - 4, -4294967287, 0},
+    {"the widest span, its far end clamped", 2, 0, 2, INT_MAX, -4294967295, -kPixelLimit},
+    {"the widest span, NaN: the middle", kNaN, 0, 2, INT_MAX, -4294967295, 0},
+    {"the widest span, flat range: the middle", 5, 5, 5, INT_MIN, 4294967295, -1},
 };
 }
 

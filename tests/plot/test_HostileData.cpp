@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -140,11 +141,11 @@ std::unique_ptr<MemorySurface> DrawCase(const Case& c)
     return surface;
 }
 
-// Every pixel of the case's ink is black, and no other pixel is.
-void ExpectInk(const MemorySurface& surface, const Case& c)
+// Every pixel of the ink is black, and no other pixel is.
+void ExpectInk(const MemorySurface& surface, const std::vector<InkRun>& ink)
 {
     int inked = 0;
-    for (const InkRun& r : c.ink)
+    for (const InkRun& r : ink)
     {
         for (int k = 0; k < r.n; ++k)
         {
@@ -164,7 +165,7 @@ TEST(HostileData, EachCaseDrawsItsDefinedPixelsAndEndsWhereDefined)
         SCOPED_TRACE(c.name);
         const auto surface = DrawCase(c);
         if (!ReachesTheLimit(c))
-            ExpectInk(*surface, c);
+            ExpectInk(*surface, c.ink);
     }
 }
 
@@ -180,7 +181,7 @@ TEST(HostileData, LinesToTheCoordinateLimitDrawTheirPixelsAsWineRasterisesThem)
         if (!ReachesTheLimit(c))
             continue;
         SCOPED_TRACE(c.name);
-        ExpectInk(*DrawCase(c), c);
+        ExpectInk(*DrawCase(c), c.ink);
         ++cases;
     }
     EXPECT_GT(cases, 0) << "no case reaches the limit";
@@ -213,6 +214,148 @@ TEST(HostileData, SmallAndInvertedFramesFillOnlyTheirOwnPixels)
         EXPECT_EQ(surface.Count(kFrame, c.frame), c.framePixels);
         EXPECT_EQ(surface.Count(kPlot, kWholeSurface), c.plotPixels);
         EXPECT_EQ(surface.Count(kWhite, kWholeSurface), 300 * 110 - c.framePixels - c.plotPixels);
+    }
+}
+
+namespace
+{
+const LONG kIntMin = INT_MIN, kIntMax = INT_MAX;
+
+// A frame that a caller may pass, however far out, inverted or empty. The panel is fitted to x
+// and y in [0, 2] and plots the outline (0, 0) (2, 0) (2, 2) (0, 2) (0, 0): the closed box
+// between x(0), x(2), y(0) and y(2), each clamped to +-kFar, every pixel of its edges set. For a
+// plot area that is not inverted that box is the plot area with its right and bottom edges,
+// inside the frame; an inverted one maps across, as the panel documents.
+struct RectCase
+{
+    const char* name;
+    CRect frame;
+    CRect plot;              // GetPlotRect: the inset, held at INT_MIN and INT_MAX
+    RECT frameOnSurface;     // the frame's pixels on the surface: border and plot area
+    RECT plotOnSurface;      // the plot area's pixels on the surface
+    std::vector<InkRun> ink; // the outline's pixels on the surface, every black pixel
+    POINT corner;            // the current position after the outline: (x(0), y(0))
+    POINT middle;            // and after PlotMoveTo(1, 1)
+    bool farOut; // the frame reaches past +-kFar, and so the outline to it: pixels under Wine only
+};
+
+const RECT kNone = {0, 0, 0, 0};
+
+// The spans below are right - left and top - bottom of the plot area, worked out in 64 bits.
+// clang-format off
+const RectCase kRectCases[] = {
+    // name
+    //  frame                                 plot area
+    //  frame on the surface   plot area on the surface
+    //  ink
+    //  corner        middle        far out
+    {"one pixel: the inset inverts, the frame fills its pixel, the outline maps across",
+     {10, 20, 11, 21},                        {14, 24, 7, 17},
+     {10, 20, 11, 21},         kNone,
+     {{7, 17, 1, 0, 8}, {7, 24, 1, 0, 8}, {7, 18, 0, 1, 6}, {14, 18, 0, 1, 6}},
+     {14, 17},     {11, 20},     false},
+    {"one pixel at the INT_MAX corner: the inset held at INT_MAX, nothing on the surface",
+     {kIntMax - 1, kIntMax - 1, kIntMax, kIntMax}, {kIntMax, kIntMax, kIntMax - 4, kIntMax - 4},
+     kNone,                    kNone,
+     {},
+     {kFar, kFar}, {kFar, kFar}, true},
+    {"empty at the INT_MIN corner: the inset held at INT_MIN, nothing on the surface",
+     {kIntMin, kIntMin, kIntMin, kIntMin},    {kIntMin + 4, kIntMin + 4, kIntMin, kIntMin},
+     kNone,                    kNone,
+     {},
+     {-kFar, -kFar}, {-kFar, -kFar}, true},
+    // Spans 2^32 - 9 and -(2^32 - 9): the middle is origin + 2147483643.5, truncated toward zero.
+    {"the whole int plane: every pixel is plot area, the middle at (-1, 0)",
+     {kIntMin, kIntMin, kIntMax, kIntMax},    {kIntMin + 4, kIntMin + 4, kIntMax - 4, kIntMax - 4},
+     {0, 0, 300, 110},         {0, 0, 300, 110},
+     {},
+     {-kFar, kFar}, {-1, 0},     true},
+    // Spans -(2^32 - 1) and 2^32 - 1: the middle is INT_MAX - 2147483647 and INT_MIN + 2147483647.
+    {"inverted across the whole plane: nothing filled, the middle at (0, -1)",
+     {kIntMax, kIntMax, kIntMin, kIntMin},    {kIntMax, kIntMax, kIntMin, kIntMin},
+     kNone,                    kNone,
+     {},
+     {kFar, -kFar}, {0, -1},     true},
+    // Spans 2147483840 and -2147483740, both beyond int: x(2) = INT_MIN + 4 + 2147483840 = 196.
+    {"from the INT_MIN corner onto the surface: the right and bottom edges drawn",
+     {kIntMin, kIntMin, 200, 100},            {kIntMin + 4, kIntMin + 4, 196, 96},
+     {0, 0, 200, 100},         {0, 0, 196, 96},
+     {{0, 96, 1, 0, 197}, {196, 0, 0, 1, 96}},
+     {-kFar, 96},  {-kFar, -kFar}, true},
+    // x span 2^32 - 10, so the middle is INT_MIN + 5 + 2147483643 = 0; y span -62.
+    {"across the int range, 70 high: the top and bottom edges drawn across the surface",
+     {kIntMin + 1, 20, kIntMax, 90},          {kIntMin + 5, 24, kIntMax - 4, 86},
+     {0, 20, 300, 90},         {0, 24, 300, 86},
+     {{0, 24, 1, 0, 300}, {0, 86, 1, 0, 300}},
+     {-kFar, 86},  {0, 55},      true},
+    // y span -(2^32 - 10) from the bottom INT_MAX - 4, so the middle is 0; x span 252.
+    {"down the int range, 260 wide: the left and right edges drawn down the surface",
+     {20, kIntMin + 1, 280, kIntMax},         {24, kIntMin + 5, 276, kIntMax - 4},
+     {20, 0, 280, 110},        {24, 0, 276, 110},
+     {{24, 0, 0, 1, 110}, {276, 0, 0, 1, 110}},
+     {24, kFar},   {150, 0},     true},
+    {"from the surface to the INT_MAX corner: the top and left edges drawn",
+     {100, 50, kIntMax, kIntMax},             {104, 54, kIntMax - 4, kIntMax - 4},
+     {100, 50, 300, 110},      {104, 54, 300, 110},
+     {{104, 54, 1, 0, 196}, {104, 55, 0, 1, 55}},
+     {104, kFar},  {kFar, kFar}, true},
+    {"inverted, the surface between its edges: nothing filled, the outline maps across",
+     {200, 100, 100, 20},                     {204, 104, 96, 16},
+     kNone,                    kNone,
+     {{96, 16, 1, 0, 109}, {96, 104, 1, 0, 109}, {96, 17, 0, 1, 87}, {204, 17, 0, 1, 87}},
+     {204, 16},    {150, 60},    false},
+    {"empty, zero wide: nothing filled, the outline maps across",
+     {50, 40, 50, 80},                        {54, 44, 46, 76},
+     kNone,                    kNone,
+     {{46, 44, 1, 0, 9}, {46, 76, 1, 0, 9}, {46, 45, 0, 1, 31}, {54, 45, 0, 1, 31}},
+     {54, 76},     {50, 60},     false},
+};
+// clang-format on
+
+int Area(const RECT& r)
+{
+    return (r.right - r.left) * (r.bottom - r.top);
+}
+}
+
+// Under the undefined-behaviour traps, any int arithmetic on these rectangles that overflows
+// stops the suite; elsewhere a wrapped inset or span moves the plot area, the outline and the
+// middle. Wine-only: the pixels of fills and lines that reach past GDI's 2^27 coordinate limit,
+// which Wine clips to the surface; the plot area and the positions are checked everywhere.
+TEST(HostileData, RectanglesNearTheIntLimitsFillAndMapOnlyTheirOwnPixels)
+{
+    const std::vector<double> fit = {0, 2};
+    const std::vector<double> outlineX = {0, 2, 2, 0, 0}, outlineY = {0, 0, 2, 2, 0};
+    for (const RectCase& c : kRectCases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool checkPixels = !c.farOut || RunningUnderWine();
+        MemorySurface surface(300, 110);
+        CGrelkGraph graph(&surface.Dc(), c.frame);
+        EXPECT_EQ(graph.GetPlotRect(), c.plot);
+        if (checkPixels)
+        {
+            const int plotPixels = Area(c.plotOnSurface);
+            const int borderPixels = Area(c.frameOnSurface) - plotPixels;
+            EXPECT_EQ(surface.Count(kPlot, c.plotOnSurface), plotPixels);
+            EXPECT_EQ(surface.Count(kPlot, kWholeSurface), plotPixels);
+            EXPECT_EQ(surface.Count(kFrame, c.frameOnSurface), borderPixels);
+            EXPECT_EQ(surface.Count(kFrame, kWholeSurface), borderPixels);
+            EXPECT_EQ(surface.Count(kWhite, kWholeSurface), 300 * 110 - plotPixels - borderPixels);
+        }
+
+        EXPECT_EQ(graph.AutoScale(fit.data(), fit.data(), 0, 2), TRUE);
+        EXPECT_EQ(graph.Plot(outlineX.data(), outlineY.data(), 0, 5), TRUE);
+        const POINT corner = CurrentPosition(surface);
+        EXPECT_EQ(corner.x, c.corner.x);
+        EXPECT_EQ(corner.y, c.corner.y);
+        if (checkPixels)
+            ExpectInk(surface, c.ink);
+
+        graph.PlotMoveTo(1, 1);
+        const POINT middle = CurrentPosition(surface);
+        EXPECT_EQ(middle.x, c.middle.x);
+        EXPECT_EQ(middle.y, c.middle.y);
     }
 }
 
