@@ -18,6 +18,9 @@ describe_variable() {
             echo "shows Grelk there until it is closed (in the prefix wineprefix-desktop); unset,"
             echo "or a display that does not answer: a private Xvfb and a screenshot" ;;
         GRELK_SCREENSHOT) echo "where the screenshot goes (default: grelk.png in the build folder)" ;;
+        GRELK_DPI)
+            echo "Grelk's scale in dots per inch, 96 to 480 (default: on a desktop its"
+            echo "scale, from Xft.dpi or the X screen's resolution; without one 96)" ;;
         SOURCE_DATE_EPOCH) echo "the time of every file in the zip (default: the commit's time)" ;;
         GRELK_STORM_SECONDS) echo "as --seconds" ;;
         GRELK_STORM_SEEDS) echo "as --seeds" ;;
@@ -62,4 +65,12 @@ option_value() {
 # positive_number WHAT VALUE: a whole number of 1 or more, written without a sign.
 positive_number() {
     [[ $2 =~ ^[1-9][0-9]*$ ]] || usage_error "$1 takes a whole number of 1 or more, not '$2'"
+}
+
+# GRELK_DPI, when set and not empty: a whole number from 96 to 480, the bounds that
+# tools/grelkenv.py desktop-dpi takes too.
+dpi_setting() {
+    [ -n "${GRELK_DPI:-}" ] || return 0
+    [[ $GRELK_DPI =~ ^[1-9][0-9]{0,3}$ ]] && [ "$GRELK_DPI" -ge 96 ] && [ "$GRELK_DPI" -le 480 ] ||
+        usage_error "GRELK_DPI takes a whole number from 96 to 480, not '$GRELK_DPI'"
 }

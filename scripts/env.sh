@@ -336,14 +336,18 @@ finish_fuzz() {
 
 # --- The display -----------------------------------------------------------------------------
 
-# A private X server on a free display, sized so the dialog fits with room to spare, and kept as it
+# A private X server on a free display, sized so the dialog fits with room to spare at the
+# prefix's scale, which it publishes too (or with the Xvfb screen options given), and kept as it
 # is when its last client leaves (-noreset: a reset would refuse clients for a moment). Fails with
 # a message and Xvfb's own output if it ends or names no display within 10 s.
 start_xvfb() {
+    local size="$((1600 * GRELK_PREFIX_DPI / 96))x$((1200 * GRELK_PREFIX_DPI / 96))x24"
+    local screen=(-screen 0 "$size" -dpi "$GRELK_PREFIX_DPI")
+    [ $# -eq 0 ] || screen=("$@")
     make_tmp
     local fdfile=$GRELK_TMP/xvfb-display log=$GRELK_TMP/xvfb.log display=
     stage "starting a private Xvfb"
-    spawn Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1
+    spawn Xvfb -displayfd 3 "${screen[@]}" -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1
     GRELK_XVFB_PID=$SPAWNED
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break
@@ -373,6 +377,11 @@ GRELK_PREFIX_VALUES=(
     # with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
     'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug|Debugger|REG_SZ|grelk-no-debugger'
 )
+# The scale Wine lays every program out at, in dots per inch: 96 unless the run command sets
+# another. Wine 8 reads it from HKCU\Control Panel\Desktop's LogPixels for every program, whatever
+# DPI awareness it declares, and lays dialogs out at it from their dialog units and fonts.
+GRELK_PREFIX_DPI=96
+GRELK_DPI_VALUE='HKCU\Control Panel\Desktop|LogPixels|REG_DWORD'
 # Wine's window settings, NAME=VALUE in the X11 Driver key, which holds these and nothing else.
 # The tests' prefix: Managed=N removes a ~2 s stall on every hide or destroy of a window without a
 # window manager. use_desktop_prefix picks the run command's on a desktop.
@@ -405,7 +414,9 @@ use_desktop_prefix() {
 check_prefix() {
     local args=(--only "$GRELK_X11_DRIVER_KEY") item
     for item in "${GRELK_PREFIX_BASE[@]}"; do args+=(--base "$item"); done
-    for item in "${GRELK_PREFIX_VALUES[@]}"; do args+=(--value "$item"); done
+    for item in "${GRELK_PREFIX_VALUES[@]}" "$GRELK_DPI_VALUE|$GRELK_PREFIX_DPI"; do
+        args+=(--value "$item")
+    done
     for item in "${GRELK_X11_DRIVER[@]}"; do
         args+=(--value "$GRELK_X11_DRIVER_KEY|${item%%=*}|REG_SZ|${item#*=}")
     done
@@ -482,7 +493,7 @@ ensure_prefix() {
         logged "writing $GRELK_X11_DRIVER_KEY\\${item%%=*}" \
             "$WINE64" reg add "$GRELK_X11_DRIVER_KEY" /v "${item%%=*}" /t REG_SZ /d "${item#*=}" /f
     done
-    for item in "${GRELK_PREFIX_VALUES[@]}"; do
+    for item in "${GRELK_PREFIX_VALUES[@]}" "$GRELK_DPI_VALUE|$GRELK_PREFIX_DPI"; do
         IFS='|' read -r key name type data <<<"$item"
         logged "writing $key\\$name" "$WINE64" reg add "$key" /v "$name" /t "$type" /d "$data" /f
     done

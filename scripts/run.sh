@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs Grelk.exe under Wine.
-# With DISPLAY set to a display that answers, the dialog appears there and stays until you close
-# it. Without one, it runs on a private Xvfb, saves a screenshot of the dialog's complete first
-# paint (build/grelk.png, or GRELK_SCREENSHOT), prints its path and presses OK.
+# With DISPLAY set to a display that answers, the dialog appears there at the desktop's scale and
+# stays until you close it. Without one, it runs on a private Xvfb, saves a screenshot of the
+# dialog's complete first paint (build/grelk.png, or GRELK_SCREENSHOT), prints its path and
+# presses OK.
 # Fails with a message and a non-zero exit code whenever Grelk could not show its dialog, showed it
 # laid out otherwise than the program's layout gives it, or ended with a non-zero exit code.
 # Ctrl+C (or TERM, or HUP) at any step ends it with 130 (143, 129) and a message, having stopped
@@ -15,20 +16,22 @@ usage() {
 usage: scripts/run.sh [-h | --help]
 
 Installs what is missing, builds, and runs Grelk.exe under Wine: on your desktop until you close
-it, or without one on a private Xvfb, where it saves a screenshot of the dialog's complete first
-paint, prints the screenshot's path and presses OK. Fails if Grelk could not show its dialog or
-ended with another exit code than 0.
+it, laid out at the desktop's scale, or without one on a private Xvfb at 96 dpi, where it saves a
+screenshot of the dialog's complete first paint, prints the screenshot's path and presses OK.
+Fails if Grelk could not show its dialog or ended with another exit code than 0.
 
   -h, --help   print this and exit
 EOF
 }
-USAGE_ENVIRONMENT=(DISPLAY GRELK_SCREENSHOT GRELK_BUILD GRELK_WINEPREFIX GRELK_LOCK_SECONDS WINEDEBUG)
+USAGE_ENVIRONMENT=(DISPLAY GRELK_DPI GRELK_SCREENSHOT GRELK_BUILD GRELK_WINEPREFIX GRELK_LOCK_SECONDS
+                   WINEDEBUG)
 while [ $# -gt 0 ]; do
     case $1 in
         -h | --help) show_help ;;
         *) usage_error "unknown argument: $1" ;;
     esac
 done
+dpi_setting
 
 source "$(dirname "$0")/env.sh"
 trap_signals
@@ -52,9 +55,11 @@ grelk_status() {
     return "$status"
 }
 
-# The dialog's size as DialogLayout.h gives it: a prefix that lost its dialog font shows it smaller.
+# The dialog's size as DialogLayout.h gives it at the prefix's scale: a prefix that lost its dialog
+# font shows it smaller.
 check_layout() {
-    grelkctl check-size || fail "Grelk's dialog is not the size that the program's layout gives it"
+    grelkctl check-size "$GRELK_PREFIX_DPI" ||
+        fail "Grelk's dialog is not the size that the program's layout gives it"
 }
 
 if [ -n "${DISPLAY:-}" ] && ! step timeout 10 xdpyinfo >/dev/null 2>&1; then
@@ -65,6 +70,8 @@ fi
 if [ -n "${DISPLAY:-}" ]; then
     # The build is done: other commands may use the build folder while Grelk stays open.
     release_build_lock
+    # The desktop's scale (or GRELK_DPI), which the desktop prefix hands to Wine.
+    GRELK_PREFIX_DPI=$(grelkenv desktop-dpi)
     use_desktop_prefix
     start_wine
     start_grelk
@@ -79,6 +86,7 @@ if [ -n "${DISPLAY:-}" ]; then
     exit 0
 fi
 
+GRELK_PREFIX_DPI=${GRELK_DPI:-96}
 start_xvfb
 start_wine
 shot=$(realpath -m -- "${GRELK_SCREENSHOT:-$GRELK_BUILD/grelk.png}")

@@ -6,12 +6,14 @@
 //   grelkctl activate             has Wine announce the dialog's activation anew, once it is the
 //                                 foreground window, and returns once the screen shows its caption
 //                                 active (see ActivateAnew)
-//   grelkctl check-size           exits 1 unless the dialog's client area has the size that
-//                                 DialogLayout.h gives (another dialog font makes it smaller)
+//   grelkctl check-size [DPI]     exits 1 unless the dialog's client area has the size that
+//                                 DialogLayout.h gives at DPI dots per inch (default 96), its
+//                                 dialog units mapped with Tahoma's base units at that scale
+//                                 (another dialog font, or another scale, makes it another size)
 // Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
 // message on standard error if either never comes or the control is missing.
 #include "harness/DemoPaintCheck.h"
-#include "harness/DialogLayout.h"
+#include "harness/DialogScale.h"
 #include "harness/ScreenCopy.h"
 
 #include <windows.h>
@@ -158,19 +160,31 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
     }
-    else if (argc == 2 && std::wcscmp(argv[1], L"check-size") == 0)
+    else if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"check-size") == 0)
     {
+        const int dpi = argc == 3 ? _wtoi(argv[2]) : USER_DEFAULT_SCREEN_DPI;
+        const BaseUnits units = TahomaUnits(dpi);
+        if (units.x == 0)
+        {
+            std::fputs("grelkctl: the prefix has no Tahoma, the dialogs' font\n", stderr);
+            return 1;
+        }
         // The client size only: MapDialogRect reads the dialog's font in its own process, and
         // from here gives the system font's units.
+        const SIZE want = ScaledClientSize(units);
         RECT client = {};
         GetClientRect(hDialog, &client);
-        if (client.right != DialogLayout::kClientWidth ||
-            client.bottom != DialogLayout::kClientHeight)
+        if (client.right != want.cx || client.bottom != want.cy)
         {
+            const HDC hScreen = GetDC(nullptr);
+            const int wineDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+            ReleaseDC(nullptr, hScreen);
             std::fprintf(stderr,
-                         "grelkctl: the main dialog's client area is %ld x %ld, not %d x %d\n",
-                         client.right, client.bottom, DialogLayout::kClientWidth,
-                         DialogLayout::kClientHeight);
+                         "grelkctl: the main dialog's client area is %ld x %ld, not %ld x %ld, "
+                         "its layout with Tahoma's base units at %d dpi (%d x %d); Wine lays "
+                         "programs out at %d dpi here\n",
+                         client.right, client.bottom, want.cx, want.cy, dpi, units.x, units.y,
+                         wineDpi);
             return 1;
         }
     }
