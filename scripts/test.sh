@@ -50,6 +50,9 @@ done
 set -- "${ctest_arguments[@]}" # the body hands "$@" to ctest
 
 source "$(dirname "$0")/env.sh"
+# The run commands that the tests start lay Grelk out at 96 dpi, whatever the caller's GRELK_DPI:
+# a test that wants another scale sets it.
+unset GRELK_DPI
 
 trap_signals
 need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@]}" \

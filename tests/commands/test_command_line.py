@@ -9,6 +9,7 @@ command."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -21,7 +22,7 @@ STAND_IN_STATUS = 97
 # command: the variables its usage names (each one the command or env.sh reads)
 # clang-format off
 ENVIRONMENT = {
-    'run':           ('DISPLAY', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
+    'run':           ('DISPLAY', 'GRELK_DPI', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
                       'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
     'test':          ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
     'bench':         ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
@@ -67,6 +68,17 @@ REFUSED = [
     ('check_release', ['--no-such-option'],           'unknown argument: --no-such-option'),
 ]
 
+# GRELK_DPI's values, each checked by the run command as an argument is, and by
+# tools/grelkenv.py desktop-dpi, which must agree: whether it is taken
+# clang-format off
+DPI_SETTINGS = [
+    ('96',   True),  ('97',    True),  ('144',  True),  ('192',  True),  ('480', True),
+    ('95',   False), ('481',   False), ('0',    False), ('-144', False), ('+144', False),
+    ('0144', False), ('144.0', False), ('1e2',  False), (' 144', False), ('144 ', False),
+    ('high', False), ('14400', False), ('1' * 30, False),
+]
+# clang-format on
+
 # command, arguments it takes: the check lets them through to the command's work
 ACCEPTED = [
     ('test',  ['-R', 'CDialog|PlotPixels']),
@@ -101,7 +113,7 @@ class CommandLine(unittest.TestCase):
     def tearDown(self):
         self.work.cleanup()
 
-    def run_command(self, command, arguments):
+    def run_command(self, command, arguments, **env):
         """Runs the command with an empty build and temporary folder and no calls recorded."""
         for folder in (self.build, self.tmp):
             shutil.rmtree(folder)
@@ -109,7 +121,7 @@ class CommandLine(unittest.TestCase):
         if os.path.exists(self.calls):
             os.remove(self.calls)
         return subprocess.run(['bash', os.path.join(ROOT, 'scripts', command + '.sh')] + arguments,
-                              env=self.env, capture_output=True, text=True, timeout=60,
+                              env=dict(self.env, **env), capture_output=True, text=True, timeout=60,
                               stdin=subprocess.DEVNULL)
 
     def called(self):
@@ -160,6 +172,30 @@ class CommandLine(unittest.TestCase):
                 self.assertNotIn('usage:', result.stderr)
                 self.assertEqual(result.returncode, STAND_IN_STATUS, result.stderr[-2000:])
                 self.assertNotEqual(self.called(), [])
+
+    def test_grelk_dpi_is_checked_as_an_argument_and_as_grelkenv_checks_it(self):
+        sys.path.insert(0, os.path.join(ROOT, 'tools'))
+        import grelkenv
+        for value, taken in DPI_SETTINGS + [('', True)]:  # empty: as if unset
+            with self.subTest(value=value):
+                result = self.run_command('run', [], GRELK_DPI=value)
+                if taken:
+                    self.assertNotIn('usage:', result.stderr)
+                    self.assertEqual(result.returncode, STAND_IN_STATUS, result.stderr[-2000:])
+                    self.assertNotEqual(self.called(), [])
+                else:
+                    self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                    first, _, usage = result.stderr.partition('\n\n')
+                    self.assertEqual(first, f"run.sh: GRELK_DPI takes a whole number from 96 to 480, not '{value}'")
+                    self.assert_usage(usage, 'run')
+                    self.assert_nothing_done()
+                if value:
+                    try:
+                        grelkenv.dpi_setting(value)
+                        python_takes = True
+                    except ValueError:
+                        python_takes = False
+                    self.assertEqual(python_takes, taken, 'tools/grelkenv.py disagrees')
 
 
 if __name__ == '__main__':
