@@ -58,8 +58,10 @@ grelk_status() {
 # The dialog's size as DialogLayout.h gives it at the prefix's scale: a prefix that lost its dialog
 # font shows it smaller.
 check_layout() {
-    grelkctl check-size "$GRELK_PREFIX_DPI" ||
-        fail "Grelk's dialog is not the size that the program's layout gives it"
+    local status=0
+    grelkctl check-size "$GRELK_PREFIX_DPI" || status=$?
+    [ "$status" -eq 0 ] ||
+        fail "Grelk's dialog is not the size that the program's layout gives it (grelkctl: $status)"
 }
 
 if [ -n "${DISPLAY:-}" ] && ! step timeout 10 xdpyinfo >/dev/null 2>&1; then

@@ -6,6 +6,7 @@
 //   grelkctl activate             has Wine announce the dialog's activation anew, once it is the
 //                                 foreground window, and returns once the screen shows its caption
 //                                 active (see ActivateAnew)
+//   grelkctl client-size          prints the dialog's client size in pixels, "WIDTH HEIGHT"
 //   grelkctl check-size [DPI]     exits 1 unless the dialog's client area has the size that
 //                                 DialogLayout.h gives at DPI dots per inch (default 96), its
 //                                 dialog units mapped with Tahoma's base units at that scale
@@ -159,6 +160,12 @@ int wmain(int argc, wchar_t** argv)
                 stderr);
             return 1;
         }
+    }
+    else if (argc == 2 && std::wcscmp(argv[1], L"client-size") == 0)
+    {
+        RECT client = {};
+        GetClientRect(hDialog, &client);
+        std::printf("%ld %ld\n", client.right, client.bottom);
     }
     else if ((argc == 2 || argc == 3) && std::wcscmp(argv[1], L"check-size") == 0)
     {

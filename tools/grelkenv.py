@@ -365,7 +365,7 @@ def main(argv):
         except ValueError as error:
             print(f'grelkenv.py: {error}', file=sys.stderr)
             return 2
-        print(f'the desktop\'s scale: {dpi} dpi ({source})', file=sys.stderr)
+        print(f'== the desktop\'s scale: {dpi} dpi ({source})', file=sys.stderr)
         print(dpi)
         return 0
     status, faults = check(args.prefix, args.value, args.only, args.base, args.font)

@@ -2,11 +2,10 @@
 """tools/grelkenv.py, which the commands ask what a Wine prefix holds and which processes serve it:
 its reading of Wine's registry files (and of files cut off), its verdict on a prefix made here
 file by file, which processes of a /proc made here it counts as serving a prefix, stopping real
-processes, one of which ignores TERM, and the desktop's scale read from what X tools print and
-from a private Xvfb of the test's own."""
+processes, one of which ignores TERM, and the desktop's scale read from what X tools print (the
+window-manager test reads it from real X servers)."""
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -329,47 +328,9 @@ class TheDesktopsScale(unittest.TestCase):
         self.assertIn("GRELK_DPI takes a whole number from 96 to 480, not '500'", result.stderr)
         result = self.run_tool(None, GRELK_DPI='144')
         self.assertEqual((result.returncode, result.stdout), (0, '144\n'))
-        self.assertIn("the desktop's scale: 144 dpi (GRELK_DPI)", result.stderr)
+        self.assertEqual(result.stderr, "== the desktop's scale: 144 dpi (GRELK_DPI)\n")
         result = self.run_tool(None)  # no display: neither tool answers
         self.assertEqual((result.returncode, result.stdout), (0, '96\n'), result.stderr)
-
-    def start_xvfb(self, *options):
-        """A private Xvfb's display once it answers. A display number that an X server in another
-        mount namespace holds (its lock file out of sight) may be handed out and never answer:
-        then another Xvfb, three at most."""
-        for _ in range(3):
-            read, write = os.pipe()
-            xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '640x480x24', *options,
-                                     '-nolisten', 'tcp', '-noreset'], pass_fds=(write,),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write)
-            self.addCleanup(xvfb.wait)
-            self.addCleanup(xvfb.kill)
-            ready = select.select([read], [], [], 10)[0]
-            number = os.read(read, 64).decode().strip() if ready else ''
-            os.close(read)
-            self.assertTrue(number, 'Xvfb named no display within 10 s')
-            display = ':' + number
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline:
-                if subprocess.run(['xdpyinfo'], env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    return display
-                time.sleep(0.1)
-            xvfb.kill()
-        self.fail('three private Xvfbs in turn named a display that did not answer within 10 s')
-
-    def test_a_real_x_server(self):
-        """A private Xvfb at 144 dpi: its resolution, then Xft.dpi set in its resources."""
-        display = self.start_xvfb('-dpi', '144')
-        result = self.run_tool(display)
-        self.assertEqual(result.stdout, '144\n', result.stderr)
-        subprocess.run(['xrdb', '-nocpp', '-merge'], input='Xft.dpi: 192\n', text=True, check=True,
-                       env=dict(os.environ, DISPLAY=display))
-        result = self.run_tool(display)
-        self.assertEqual(result.stdout, '192\n', result.stderr)
-        self.assertIn("the X resources' Xft.dpi", result.stderr)
-
 
 if __name__ == '__main__':
     unittest.main()
