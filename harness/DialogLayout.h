@@ -8,7 +8,10 @@
 
 namespace DialogLayout
 {
-// The main dialog's client area.
+// The main dialog's template size in dialog units, as res/Grelk.rc gives it.
+constexpr int kUnitsWide = 778, kUnitsHigh = 401;
+
+// The main dialog's client area: 778 * 6 / 4 = 1167 and 401 * 13 / 8 = 651.6, rounded.
 constexpr int kClientWidth = 1167, kClientHeight = 652;
 
 // Client sizes of the frames.

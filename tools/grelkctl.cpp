@@ -7,13 +7,17 @@
 //                                 foreground window, and returns once the screen shows its caption
 //                                 active (see ActivateAnew); exits 1 if that does not come within
 //                                 SECONDS (default 30)
-//   grelkctl check-size           exits 1 unless the dialog's client area has the size that
-//                                 DialogLayout.h gives (another dialog font makes it smaller)
+//   grelkctl client-size          prints the dialog's client size in pixels, "WIDTH HEIGHT"
+//   grelkctl check-size [DPI]     exits 1 unless the dialog's client area has the size that
+//                                 DialogLayout.h gives at DPI dots per inch (96 to 480, default
+//                                 96), its dialog units mapped with Tahoma's base units at that
+//                                 scale (another dialog font, or another scale, makes it another
+//                                 size)
 // Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
 // message on standard error if either never comes or the control is missing, and 2 with its usage
 // on a sub-command or argument it does not know, before it looks for the dialog.
 #include "harness/DemoPaintCheck.h"
-#include "harness/DialogLayout.h"
+#include "harness/DialogScale.h"
 #include "harness/ScreenCopy.h"
 
 #include <windows.h>
@@ -121,7 +125,8 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
 }
 
 constexpr const char* kUsage =
-    "usage: grelkctl click ID | wait | wait-painted | activate [SECONDS] | check-size\n";
+    "usage: grelkctl click ID | wait | wait-painted | activate [SECONDS] | client-size |\n"
+    "       check-size [DPI]\n";
 
 // The whole number from 1 to `most` that the text gives, or 0 if it gives none.
 DWORD Number(const wchar_t* text, unsigned long most)
@@ -137,6 +142,14 @@ DWORD Seconds(const wchar_t* text)
     return Number(text, 3600);
 }
 
+// A scale from 96 to 480 dots per inch, the bounds of the run command's GRELK_DPI; 0 if the text
+// gives none.
+DWORD Dpi(const wchar_t* text)
+{
+    const DWORD dpi = Number(text, 480);
+    return dpi >= USER_DEFAULT_SCREEN_DPI ? dpi : 0;
+}
+
 // Whether the command line names a sub-command with the arguments it takes.
 bool KnownCommand(int argc, wchar_t** argv)
 {
@@ -147,9 +160,11 @@ bool KnownCommand(int argc, wchar_t** argv)
         return argc == 3 && Number(argv[2], 0xFFFF) != 0; // a control id
     if (std::wcscmp(command, L"activate") == 0)
         return argc == 2 || (argc == 3 && Seconds(argv[2]) != 0);
+    if (std::wcscmp(command, L"check-size") == 0)
+        return argc == 2 || (argc == 3 && Dpi(argv[2]) != 0);
     return argc == 2 &&
            (std::wcscmp(command, L"wait") == 0 || std::wcscmp(command, L"wait-painted") == 0 ||
-            std::wcscmp(command, L"check-size") == 0);
+            std::wcscmp(command, L"client-size") == 0);
 }
 }
 
@@ -199,19 +214,37 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
     }
-    else if (std::wcscmp(argv[1], L"check-size") == 0)
+    else if (std::wcscmp(argv[1], L"client-size") == 0)
     {
-        // The client size only: MapDialogRect reads the dialog's font in its own process, and
-        // from here gives the system font's units.
         RECT client = {};
         GetClientRect(hDialog, &client);
-        if (client.right != DialogLayout::kClientWidth ||
-            client.bottom != DialogLayout::kClientHeight)
+        std::printf("%ld %ld\n", client.right, client.bottom);
+    }
+    else if (std::wcscmp(argv[1], L"check-size") == 0)
+    {
+        const int dpi = argc == 3 ? static_cast<int>(Dpi(argv[2])) : USER_DEFAULT_SCREEN_DPI;
+        const BaseUnits units = TahomaUnits(dpi);
+        if (units.x == 0)
         {
+            std::fputs("grelkctl: the prefix has no Tahoma, the dialogs' font\n", stderr);
+            return 1;
+        }
+        // The client size only: MapDialogRect reads the dialog's font in its own process, and
+        // from here gives the system font's units.
+        const SIZE want = ScaledClientSize(units);
+        RECT client = {};
+        GetClientRect(hDialog, &client);
+        if (client.right != want.cx || client.bottom != want.cy)
+        {
+            const HDC hScreen = GetDC(nullptr);
+            const int wineDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+            ReleaseDC(nullptr, hScreen);
             std::fprintf(stderr,
-                         "grelkctl: the main dialog's client area is %ld x %ld, not %d x %d\n",
-                         client.right, client.bottom, DialogLayout::kClientWidth,
-                         DialogLayout::kClientHeight);
+                         "grelkctl: the main dialog's client area is %ld x %ld, not %ld x %ld, "
+                         "its layout with Tahoma's base units at %d dpi (%d x %d); Wine lays "
+                         "programs out at %d dpi here\n",
+                         client.right, client.bottom, want.cx, want.cy, dpi, units.x, units.y,
+                         wineDpi);
             return 1;
         }
     }

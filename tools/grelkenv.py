@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""What the commands (scripts/env.sh) need to know about a Wine prefix and cannot ask Wine:
-which processes serve it, and whether it holds the settings the project gives it.
+"""What the commands (scripts/grelkcmd) need to know about a Wine prefix and cannot ask Wine:
+which processes serve it, whether it holds the settings the project gives it, and the scale in
+dots per inch that the desktop asks programs to draw at.
 
   grelkenv.py processes PREFIX   prints "PID NAME" for each Wine process that serves PREFIX
   grelkenv.py stop PREFIX        stops those processes (TERM, then KILL after 5 s); prints them
@@ -10,6 +11,11 @@ which processes serve it, and whether it holds the settings the project gives it
       project's own settings (--value, --only, --font) are missing or differ, and 2 if what
       wineboot made is damaged (a registry file missing or cut off, a --base value missing):
       then the prefix must be made anew.
+  grelkenv.py desktop-dpi        prints the scale of the desktop that DISPLAY names, in dots per
+      inch: GRELK_DPI if set (a whole number from 96 to 480; another value exits 2), else the X
+      resources' Xft.dpi (xrdb -query), else the X screen's resolution (xdpyinfo) to the nearest
+      step of 24 (25 %), else 96; never below 96 nor above 480. Says on standard error where the
+      number came from.
 
 A Wine process serves PREFIX when its executable is one of Wine's (in the folder of
 /usr/lib/wine/wine64's target) and its environment names PREFIX as WINEPREFIX. Every process
@@ -19,8 +25,10 @@ started in a prefix inherits that variable, and the wineserver too.
 import argparse
 import filecmp
 import os
+import re
 import select
 import signal
+import subprocess
 import sys
 import time
 
@@ -220,7 +228,7 @@ class Prefix:
 
 
 def parse_setting(text):
-    """KEY|NAME|TYPE|DATA, as env.sh writes it, to (key, name, (type, data))."""
+    """KEY|NAME|TYPE|DATA, as the commands write it, to (key, name, (type, data))."""
     key, name, kind, data = text.split('|', 3)
     if kind == 'REG_DWORD':
         return key, name, (kind, int(data, 0))
@@ -265,6 +273,69 @@ def check(prefix, values=(), only=(), base=(), fonts=()):
     return (2 if made else 1 if ours else 0), made + ours
 
 
+# The desktop's scale --------------------------------------------------------------------------
+
+# The scales the commands hand to Wine, in dots per inch: 96 is 100 %; 480, 500 %, is as far as
+# any screen goes. The commands check GRELK_DPI with dpi_setting before they do anything
+# (scripts/grelkcmd/options.py; tests/commands/test_command_line.py holds them to it).
+LOWEST_DPI, HIGHEST_DPI = 96, 480
+# Windows offers its scales in steps of 25 %: an X screen's resolution, often measured from the
+# monitor's size (Xvfb says 100), is taken to the nearest of them.
+DPI_STEP = 24
+
+
+def dpi_setting(text):
+    """GRELK_DPI's value as a number, or ValueError saying what is wrong with it."""
+    if not re.fullmatch(r'[1-9][0-9]{0,3}', text) or not LOWEST_DPI <= int(text) <= HIGHEST_DPI:
+        raise ValueError(f'GRELK_DPI takes a whole number from {LOWEST_DPI} to {HIGHEST_DPI}, '
+                         f'not \'{text}\'')
+    return int(text)
+
+
+def xft_dpi(resources):
+    """Xft.dpi of `xrdb -query`'s output as a number, or None if it sets none (or no number)."""
+    for line in resources.splitlines():
+        name, colon, value = line.partition(':')
+        if colon and name.strip() == 'Xft.dpi':
+            try:
+                dpi = float(value.strip())
+            except ValueError:
+                return None
+            return dpi if dpi > 0 else None
+    return None
+
+
+def screen_dpi(xdpyinfo):
+    """The first screen's horizontal resolution in xdpyinfo's output, or None."""
+    found = re.search(r'^\s*resolution:\s*([0-9]+)x([0-9]+) dots per inch', xdpyinfo, re.MULTILINE)
+    return int(found.group(1)) if found and int(found.group(1)) > 0 else None
+
+
+def desktop_dpi(setting=None, resources='', xdpyinfo=''):
+    """(dpi, where it came from): GRELK_DPI's `setting` if given, else Xft.dpi in the X
+    `resources`, else the X screen's resolution in `xdpyinfo`'s output to the nearest step,
+    else 96; within LOWEST_DPI..HIGHEST_DPI. Raises ValueError for a bad setting."""
+    if setting:
+        return dpi_setting(setting), 'GRELK_DPI'
+    dpi, source = xft_dpi(resources), "the X resources' Xft.dpi"
+    if dpi is None:
+        dpi, source = screen_dpi(xdpyinfo), "the X screen's resolution"
+        if dpi is not None:
+            dpi = DPI_STEP * int(dpi / DPI_STEP + 0.5)
+    if dpi is None:
+        return LOWEST_DPI, 'neither Xft.dpi nor the X screen says more'
+    return min(max(int(dpi + 0.5), LOWEST_DPI), HIGHEST_DPI), source
+
+
+def _output(command):
+    """What `command` prints, or '' if it cannot run or fails."""
+    try:
+        return subprocess.run(command, capture_output=True, text=True, timeout=10,
+                              stdin=subprocess.DEVNULL).stdout
+    except (OSError, subprocess.SubprocessError):
+        return ''
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     sub = parser.add_subparsers(dest='command', required=True)
@@ -276,6 +347,7 @@ def main(argv):
     checker.add_argument('--only', action='append', default=[])
     checker.add_argument('--base', action='append', default=[])
     checker.add_argument('--font', action='append', default=[])
+    sub.add_parser('desktop-dpi')
     args = parser.parse_args(argv)
 
     if args.command == 'processes':
@@ -285,6 +357,17 @@ def main(argv):
     if args.command == 'stop':
         for pid, name in stop(args.prefix):
             print(pid, name)
+        return 0
+    if args.command == 'desktop-dpi':
+        setting = os.environ.get('GRELK_DPI', '')
+        try:
+            dpi, source = desktop_dpi(setting, '' if setting else _output(['xrdb', '-query']),
+                                      '' if setting else _output(['xdpyinfo']))
+        except ValueError as error:
+            print(f'grelkenv.py: {error}', file=sys.stderr)
+            return 2
+        print(f'== the desktop\'s scale: {dpi} dpi ({source})', file=sys.stderr)
+        print(dpi)
         return 0
     status, faults = check(args.prefix, args.value, args.only, args.base, args.font)
     for fault in faults:

@@ -1,10 +1,15 @@
-"""The display: a private Xvfb, and whether a display answers."""
+"""The display: a private Xvfb, whether a display answers, and the scale a desktop publishes."""
 import os
 import select
 import subprocess
+import sys
 import time
 
+from .paths import ROOT
 from .session import indented
+
+sys.path.insert(0, os.path.join(ROOT, 'tools'))
+import grelkenv  # noqa: E402
 
 
 def answers(session, display):
@@ -14,16 +19,33 @@ def answers(session, display):
                         stderr=subprocess.DEVNULL) == 0
 
 
-def start_xvfb(session):
-    """A private X server on a free display, sized so the dialog fits with room to spare, and kept
-    as it is when its last client leaves (-noreset: a reset would refuse clients for a moment);
-    DISPLAY names it. Fails with Xvfb's own output if it ends or names no display within 10 s."""
+def desktop_dpi(session, setting=None):
+    """The scale of the desktop that DISPLAY names, in dots per inch (grelkenv.desktop_dpi): the
+    checked GRELK_DPI `setting` if given, else the X resources' Xft.dpi, else the X screen's
+    resolution, else 96. Says where it came from."""
+    if setting:
+        resources = screen = ''
+    else:
+        quiet = {'stderr': subprocess.DEVNULL, 'stdin': subprocess.DEVNULL}
+        resources = session.capture(['timeout', '10', 'xrdb', '-query'], **quiet)[1]
+        screen = session.capture(['timeout', '10', 'xdpyinfo'], **quiet)[1]
+    dpi, source = grelkenv.desktop_dpi(str(setting or ''), resources, screen)
+    session.say(f"the desktop's scale: {dpi} dpi ({source})")
+    return dpi
+
+
+def start_xvfb(session, dpi=96):
+    """A private X server on a free display, sized so the dialog fits with room to spare at the
+    scale `dpi`, which its screen publishes as its resolution too, and kept as it is when its last
+    client leaves (-noreset: a reset would refuse clients for a moment); DISPLAY names it. Fails
+    with Xvfb's own output if it ends or names no display within 10 s."""
     session.stage('starting a private Xvfb')
     log = session.tmp_file('xvfb.log')
     read, write = os.pipe()
+    size = f'{1600 * dpi // 96}x{1200 * dpi // 96}x24'
     with open(log, 'w') as out:
-        xvfb = session.spawn(['Xvfb', '-displayfd', str(write), '-screen', '0', '1600x1200x24', '-nolisten', 'tcp',
-                              '-noreset'], stdout=out, stderr=out, pass_fds=(write,))
+        xvfb = session.spawn(['Xvfb', '-displayfd', str(write), '-screen', '0', size, '-dpi', str(dpi), '-nolisten',
+                              'tcp', '-noreset'], stdout=out, stderr=out, pass_fds=(write,))
     os.close(write)
     display = b''
     deadline = time.monotonic() + 10

@@ -8,7 +8,13 @@ reads in COMMANDS and parses its own arguments with the helpers here.
 """
 import os
 import re
+import sys
 from dataclasses import dataclass, field
+
+from .paths import ROOT
+
+sys.path.insert(0, os.path.join(ROOT, 'tools'))
+import grelkenv  # noqa: E402
 
 
 class UsageError(Exception):
@@ -74,6 +80,14 @@ def text(name, value):
     return value
 
 
+def scale(name, value):
+    """A scale in dots per inch, checked as tools/grelkenv.py desktop-dpi checks GRELK_DPI."""
+    try:
+        return grelkenv.dpi_setting(value)
+    except ValueError as error:
+        raise UsageError(str(error)) from None
+
+
 # Zip keeps the times of 1980 to 2107 (DOS times); a release's files get this one.
 ZIP_EPOCH_FIRST = 315532800   # 1980-01-01
 ZIP_EPOCH_LAST = 4354819199   # 2107-12-31
@@ -85,6 +99,8 @@ LOCK_SECONDS_DEFAULT = 900
 VARIABLES = {
     'DISPLAY':             (['shows Grelk there until it is closed (in the prefix wineprefix-desktop); unset,',
                              'or a display that does not answer: a private Xvfb and a screenshot'], text),
+    'GRELK_DPI':           (["Grelk's scale in dots per inch, 96 to 480 (default: on a desktop its",
+                             "scale, from Xft.dpi or the X screen's resolution; without one 96)"], scale),
     'GRELK_SCREENSHOT':    (['where the screenshot goes (default: grelk.png in the build folder)'],
                             file_in_existing_folder),
     'GRELK_BUILD':         (['the build folder (default: build/ in the checkout)'], folder_to_be),
@@ -201,12 +217,12 @@ COMMANDS = {
 usage: scripts/run.sh [-h | --help]
 
 Installs what is missing, builds, and runs Grelk.exe under Wine: on your desktop until you close
-it, or without one on a private Xvfb, where it saves a screenshot of the dialog's complete first
-paint, prints the screenshot's path and presses OK. Fails if Grelk could not show its dialog or
-ended with another exit code than 0.
+it, laid out at the desktop's scale, or without one on a private Xvfb at 96 dpi, where it saves a
+screenshot of the dialog's complete first paint, prints the screenshot's path and presses OK.
+Fails if Grelk could not show its dialog or ended with another exit code than 0.
 
   -h, --help   print this and exit
-""", ('DISPLAY', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG')),
+""", ('DISPLAY', 'GRELK_DPI', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG')),
     'test': Command("""\
 usage: scripts/test.sh [-R REGEX] [-E REGEX] [-L LABEL] [-- CTEST-ARGUMENT...]
 

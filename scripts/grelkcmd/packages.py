@@ -17,8 +17,9 @@ COMMON = {
     # fonts-wine.
     'wine': ['wine64', 'fonts-wine'],
     # A private X server, and what the run command does on it: xdpyinfo (x11-utils) asks whether a
-    # display answers, xdotool finds Grelk's window and ImageMagick's import takes the screenshot.
-    'display': ['xvfb', 'x11-utils', 'xdotool', 'imagemagick'],
+    # display answers and gives its resolution, xrdb (x11-xserver-utils) the desktop's Xft.dpi,
+    # xdotool finds Grelk's window and ImageMagick's import takes the screenshot.
+    'display': ['xvfb', 'x11-utils', 'x11-xserver-utils', 'xdotool', 'imagemagick'],
     # The tests under Wine, on top of the run command's: the resources read with wrestool
     # (icoutils), the formatting check (clang-format, git ls-files), the window managers of the
     # window-manager test with wmctrl, the release test (git, zip, unzip), and gnuplot with NumPy

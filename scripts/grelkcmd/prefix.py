@@ -24,6 +24,12 @@ VALUES = [
     # with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
     'HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug|Debugger|REG_SZ|grelk-no-debugger',
 ]
+# The scale Wine lays every program out at, in dots per inch, as KEY|NAME|TYPE without its data:
+# 96 unless the run command sets another. Wine 8 reads it from HKCU\Control Panel\Desktop's
+# LogPixels for every program, whatever DPI awareness it declares, and lays dialogs out at it from
+# their dialog units and fonts.
+DPI_VALUE = 'HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD'
+DEFAULT_DPI = 96
 # Wine's window settings, NAME=VALUE in the X11 Driver key, which holds these and nothing else.
 # The tests' prefix: Managed=N removes a ~2 s stall on every hide or destroy of a window without a
 # window manager.
@@ -48,10 +54,11 @@ BASE = ['HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes|
 
 
 class Prefix:
-    def __init__(self, session, path, x11_driver=None):
+    def __init__(self, session, path, x11_driver=None, dpi=DEFAULT_DPI):
         self.session = session
         self.path = path
         self.x11_driver = x11_driver or X11_DRIVER
+        self.dpi = dpi
         self.lock = None
         self.left = ''  # the holder named in the lock's file: a command that did not end
         self.wine_started = False
@@ -62,11 +69,16 @@ class Prefix:
         return dict(os.environ, WINEPREFIX=self.path)
 
     # What it holds -------------------------------------------------------------------------
+    @property
+    def values(self):
+        """The registry values it holds outside the X11 Driver key, its scale with them."""
+        return VALUES + [f'{DPI_VALUE}|{self.dpi}']
+
     def check(self):
         """(status, faults) of grelkenv.check: 0 nothing missing, 1 some of the settings, 2 what
         wineboot made."""
-        values = VALUES + [f'{X11_DRIVER_KEY}|{item.split("=")[0]}|REG_SZ|{item.split("=", 1)[1]}'
-                           for item in self.x11_driver]
+        values = self.values + [f'{X11_DRIVER_KEY}|{item.split("=")[0]}|REG_SZ|{item.split("=", 1)[1]}'
+                                for item in self.x11_driver]
         return grelkenv.check(self.path, values, [X11_DRIVER_KEY], BASE,
                               [os.path.join(FONT_SOURCE, font) for font in FONTS])
 
@@ -175,7 +187,7 @@ class Prefix:
             name, data = item.split('=', 1)
             self.logged(f'writing {X11_DRIVER_KEY}\\{name}',
                         [WINE64, 'reg', 'add', X11_DRIVER_KEY, '/v', name, '/t', 'REG_SZ', '/d', data, '/f'])
-        for item in VALUES:
+        for item in self.values:
             key, name, kind, data = item.split('|', 3)
             self.logged(f'writing {key}\\{name}', [WINE64, 'reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f'])
         self.logged("saving the prefix's registry (its wineserver ending)", [WINESERVER, '-w'])

@@ -26,7 +26,7 @@ status=0
 output=$(timeout 600 bash "$root/tests/commands/window_manager_test.sh" openbox 2>&1) ||
     status=$?
 after=$(state)
-if [ "$status" -ne 0 ] || ! grep -q '^ok: \[openbox\] the run command says that Grelk is open' <<<"$output"; then
+if [ "$status" -ne 0 ] || ! grep -q '^ok: \[openbox, 96 dpi\] the run command says that Grelk is open' <<<"$output"; then
     fail "the window-manager test did not pass on its own display (exit code $status); its output:"
     sed 's/^/   /' <<<"$output"
 else

@@ -9,6 +9,7 @@ command."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -21,7 +22,7 @@ STAND_IN_STATUS = 97
 # command: the variables its usage names (each one the driver checks and the command reads)
 # clang-format off
 ENVIRONMENT = {
-    'run':           ('DISPLAY', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
+    'run':           ('DISPLAY', 'GRELK_DPI', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
                       'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
     'test':          ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG', 'GRELK_STORM_SECONDS',
                       'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS'),
@@ -85,6 +86,15 @@ REFUSED_ENVIRONMENT = [
     ('run',           {'GRELK_BUILD': '/etc/hostname'}, 'GRELK_BUILD names /etc/hostname, which is not a folder'),
     ('bench',         {'GRELK_WINEPREFIX': '/etc/hostname'}, 'GRELK_WINEPREFIX names /etc/hostname, which is not a folder'),
     ('check_release', {'TMPDIR': '/no/such/folder'},    'TMPDIR names /no/such/folder, which is not a folder'),
+]
+
+# GRELK_DPI's values, each checked by the run command as an argument is, and by
+# tools/grelkenv.py desktop-dpi, which must agree: whether it is taken
+DPI_SETTINGS = [
+    ('96',   True),  ('97',    True),  ('144',  True),  ('192',  True),  ('480', True),
+    ('95',   False), ('481',   False), ('0',    False), ('-144', False), ('+144', False),
+    ('0144', False), ('144.0', False), ('1e2',  False), (' 144', False), ('144 ', False),
+    ('high', False), ('14400', False), ('1' * 30, False),
 ]
 
 # command, arguments it takes: the check lets them through to the command's work
@@ -191,6 +201,30 @@ class CommandLine(unittest.TestCase):
                 self.assertNotIn('usage:', result.stderr)
                 self.assertEqual(result.returncode, STAND_IN_STATUS, result.stderr[-2000:])
                 self.assertNotEqual(self.called(), [])
+
+    def test_grelk_dpi_is_checked_as_an_argument_and_as_grelkenv_checks_it(self):
+        sys.path.insert(0, os.path.join(ROOT, 'tools'))
+        import grelkenv
+        for value, taken in DPI_SETTINGS + [('', True)]:  # empty: as if unset
+            with self.subTest(value=value):
+                result = self.run_command('run', [], {'GRELK_DPI': value})
+                if taken:
+                    self.assertNotIn('usage:', result.stderr)
+                    self.assertEqual(result.returncode, STAND_IN_STATUS, result.stderr[-2000:])
+                    self.assertNotEqual(self.called(), [])
+                else:
+                    self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+                    first, _, usage = result.stderr.partition('\n\n')
+                    self.assertEqual(first, f"run.sh: GRELK_DPI takes a whole number from 96 to 480, not '{value}'")
+                    self.assert_usage(usage, 'run')
+                    self.assert_nothing_done()
+                if value:
+                    try:
+                        grelkenv.dpi_setting(value)
+                        python_takes = True
+                    except ValueError:
+                        python_takes = False
+                    self.assertEqual(python_takes, taken, 'tools/grelkenv.py disagrees')
 
 
 if __name__ == '__main__':

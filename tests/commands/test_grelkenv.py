@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """tools/grelkenv.py, which the commands ask what a Wine prefix holds and which processes serve it:
 its reading of Wine's registry files (and of files cut off), its verdict on a prefix made here
-file by file, which processes of a /proc made here it counts as serving a prefix, and stopping
-real processes, one of which ignores TERM."""
+file by file, which processes of a /proc made here it counts as serving a prefix, stopping real
+processes, one of which ignores TERM, and the desktop's scale read from what X tools print (the
+window-manager test reads it from real X servers)."""
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -274,6 +276,67 @@ class StoppingAPrefixsProcesses(unittest.TestCase):
         self.assertLess(took, 5)
         self.assertEqual(grelkenv.prefix_processes(prefix, wine_dir=sleep_dir), [])
 
+
+class TheDesktopsScale(unittest.TestCase):
+    """desktop-dpi: GRELK_DPI, else Xft.dpi, else the X screen's resolution, else 96."""
+
+    XDPYINFO = ('name of display:    :5\nscreen #0:\n  dimensions:    3840x2160 pixels (508x286 millimeters)\n'
+                '  resolution:    %s dots per inch\n  depths (7):    24, 1, 4, 8, 15, 16, 32\n')
+
+    def test_where_the_scale_comes_from(self):
+        resources = 'Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t%s\n'
+        # GRELK_DPI, xrdb -query's output, xdpyinfo's, the scale, where it came from
+        # clang-format off
+        cases = [
+            ('',    resources % '192',  self.XDPYINFO % '144x144', 192, 'Xft.dpi'),
+            ('',    resources % '144',  '',                        144, 'Xft.dpi'),
+            ('',    resources % '120.4', '',                       120, 'Xft.dpi'),     # GNOME's text scaling
+            ('',    resources % '110',  '',                        110, 'Xft.dpi'),     # as the desktop says it
+            ('',    resources % '72',   '',                         96, 'Xft.dpi'),     # never below 96
+            ('',    resources % '9600', '',                        480, 'Xft.dpi'),     # nor above 480
+            ('',    resources % 'big',  self.XDPYINFO % '144x144', 144, 'X screen'),   # no number
+            ('',    'Xft.dpix:\t192\n', self.XDPYINFO % '144x144', 144, 'X screen'),  # another resource
+            ('',    '',                 self.XDPYINFO % '144x144', 144, 'X screen'),
+            ('',    '',                 self.XDPYINFO % '100x100',  96, 'X screen'),   # Xvfb's own: a step
+            ('',    '',                 self.XDPYINFO % '110x110', 120, 'X screen'),
+            ('',    '',                 self.XDPYINFO % '200x180', 192, 'X screen'),   # across
+            ('',    '',                 self.XDPYINFO % '75x75',    96, 'X screen'),
+            ('',    '',                 '',                         96, 'neither'),
+            ('',    '',                 'xdpyinfo:  unable to open display ":9".\n', 96, 'neither'),
+            ('168', resources % '192',  self.XDPYINFO % '144x144', 168, 'GRELK_DPI'),
+            ('96',  resources % '192',  '',                         96, 'GRELK_DPI'),  # back to 96 by hand
+        ]
+        # clang-format on
+        for setting, xrdb, xdpyinfo, dpi, source in cases:
+            with self.subTest(setting=setting, xrdb=xrdb, xdpyinfo=xdpyinfo):
+                got, said = grelkenv.desktop_dpi(setting, xrdb, xdpyinfo)
+                self.assertEqual(got, dpi)
+                self.assertIn(source, said)
+
+    def test_grelk_dpi_is_a_whole_number_from_96_to_480(self):
+        for text in ('96', '97', '144', '480'):
+            with self.subTest(text):
+                self.assertEqual(grelkenv.dpi_setting(text), int(text))
+        for text in ('95', '481', '0', '-144', '+144', '0144', '144.0', '1e2', ' 144', '144 ', 'high', '14400'):
+            with self.subTest(text):
+                with self.assertRaisesRegex(ValueError, re.escape(f"GRELK_DPI takes a whole number from 96 to 480, not '{text}'")):
+                    grelkenv.dpi_setting(text)
+
+    def run_tool(self, display, **env):
+        environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'GRELK_DPI')}
+        environment.update(env, **({'DISPLAY': display} if display else {}))
+        return subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'grelkenv.py'), 'desktop-dpi'],
+                              env=environment, capture_output=True, text=True, timeout=30)
+
+    def test_the_command_line(self):
+        result = self.run_tool(None, GRELK_DPI='500')
+        self.assertEqual((result.returncode, result.stdout), (2, ''))
+        self.assertIn("GRELK_DPI takes a whole number from 96 to 480, not '500'", result.stderr)
+        result = self.run_tool(None, GRELK_DPI='144')
+        self.assertEqual((result.returncode, result.stdout), (0, '144\n'))
+        self.assertEqual(result.stderr, "== the desktop's scale: 144 dpi (GRELK_DPI)\n")
+        result = self.run_tool(None)  # no display: neither tool answers
+        self.assertEqual((result.returncode, result.stdout), (0, '96\n'), result.stderr)
 
 if __name__ == '__main__':
     unittest.main()

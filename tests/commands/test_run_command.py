@@ -4,7 +4,8 @@ step, killed, given a damaged prefix, a full disk or a prefix it cannot save, ru
 named with a space and a letter outside ASCII in a bare environment, and asked which packages it
 installs. Each class is one ctest test (tests/commands/CMakeLists.txt):
 
-    test_run_command.py Interrupts | Leftovers | DamagedPrefix | SetUpFailures | AnyPath | Packages
+    test_run_command.py Interrupts | Leftovers | DamagedPrefix | Scale | SetUpFailures | AnyPath |
+                        Packages
 
 The runs use the build that the test command made (a command started beneath it builds nothing)
 and a prefix of the tests' own, build/command-tests/wineprefix; the run from a new path and the
@@ -64,7 +65,7 @@ class Run:
         self.tag = tag or uuid.uuid4().hex
         self.folder = tempfile.mkdtemp(prefix='grelk-command-test.')
         test.addCleanup(shutil.rmtree, self.folder, True)
-        environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'GRELK_WINEPREFIX')}
+        environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'GRELK_WINEPREFIX', 'GRELK_DPI')}
         environment.update(GRELK_WINEPREFIX=PREFIX, GRELK_COMMAND_TEST=self.tag,
                            GRELK_SCREENSHOT=os.path.join(self.folder, 'shot.png'))
         if display:
@@ -333,8 +334,9 @@ class Leftovers(CommandTest):
 class DamagedPrefix(CommandTest):
     """A prefix whose registry or fonts were damaged is noticed, made anew or given its settings
     again, and the run ends with Grelk's dialog at its size (the command checks what it wrote
-    against what the prefix's files then hold); a dialog of another size (here from a dpi that the
-    prefix's check does not look at) fails the run."""
+    against what the prefix's files then hold); a dialog of another size (here from a dialog font
+    that the prefix's check does not look at: Wine's replacement of "MS Shell Dlg" by another
+    face) fails the run."""
 
     def registry(self, *arguments):
         env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG='-all')
@@ -372,6 +374,9 @@ class DamagedPrefix(CommandTest):
                                        'lacks some of its settings, which are written again'),
             ('Tahoma deleted',         lambda: os.remove(os.path.join(PREFIX, 'drive_c/windows/Fonts/tahoma.ttf')),
                                        'lacks some of its settings, which are written again'),
+            ('the scale set by hand',  lambda: self.registry('add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels',
+                                                             '/t', 'REG_DWORD', '/d', '120', '/f'),
+                                       'lacks some of its settings, which are written again'),
         ]
         # clang-format on
         self.assert_succeeded(Run(self))
@@ -385,9 +390,9 @@ class DamagedPrefix(CommandTest):
 
     def test_a_dialog_of_another_size_fails_the_run(self):
         self.assert_succeeded(Run(self))
-        desktop = 'HKCU\\Control Panel\\Desktop'
-        self.registry('add', desktop, '/v', 'LogPixels', '/t', 'REG_DWORD', '/d', '120', '/f')
-        self.addCleanup(self.registry, 'delete', desktop, '/v', 'LogPixels', '/f')
+        replacements = 'HKCU\\Software\\Wine\\Fonts\\Replacements'
+        self.registry('add', replacements, '/v', 'MS Shell Dlg', '/t', 'REG_SZ', '/d', 'DejaVu Sans', '/f')
+        self.addCleanup(self.registry, 'delete', replacements, '/v', 'MS Shell Dlg', '/f')
         run = Run(self)
         status = run.finish()
         self.assertEqual(status, 1, run.context())
@@ -396,6 +401,38 @@ class DamagedPrefix(CommandTest):
         self.assertIn("== Grelk's dialog is not the size that the program's layout gives it", run.stderr)
         self.assertEqual(run.stdout, '')
         self.assert_nothing_left(run)
+
+
+def png_size(path):
+    """(width, height) from a PNG file's header."""
+    with open(path, 'rb') as f:
+        header = f.read(24)
+    return int.from_bytes(header[16:20], 'big'), int.from_bytes(header[20:24], 'big')
+
+
+class Scale(CommandTest):
+    """GRELK_DPI for the run without a display: the dialog is laid out at that scale and passes the
+    command's checks (its size at the scale, the complete first paint, the active caption), and
+    the next run without it is back at 96 dpi, its screenshot docs/grelk.png's pixel for pixel."""
+
+    def scale(self):
+        """The prefix's LogPixels, as Wine reads it."""
+        kind, dpi = (grelkenv.Prefix(PREFIX).key('HKCU\\Control Panel\\Desktop') or {}).get('logpixels', (None, None))
+        return dpi if kind == 'REG_DWORD' else None
+
+    def test_a_run_at_144_dpi_then_one_back_at_96(self):
+        # The window: the client size at 144 dpi (1751 x 952, worked out in test_DialogScale.cpp)
+        # with Wine's frame and caption at that scale, 3 pixels a side and 28 high.
+        run = Run(self, env={'GRELK_DPI': '144'})
+        self.assert_succeeded(run)
+        self.assertEqual(self.scale(), 144)
+        self.assertEqual(png_size(run.environment['GRELK_SCREENSHOT']), (1751 + 6, 952 + 6 + 28))
+        run = Run(self)
+        self.assert_succeeded(run)
+        self.assertEqual(self.scale(), 96)
+        differ = subprocess.run(['compare', '-metric', 'AE', run.environment['GRELK_SCREENSHOT'],
+                                 os.path.join(ROOT, 'docs', 'grelk.png'), 'null:'], capture_output=True, text=True)
+        self.assertEqual(differ.stderr.strip(), '0', 'the run at 96 dpi differs from docs/grelk.png')
 
 
 class SetUpFailures(CommandTest):
@@ -507,7 +544,8 @@ class Packages(CommandTest):
         # command, arguments, packages it needs among others, packages it must not ask for
         # clang-format off
         cases = [
-            ('run',     [],          {'wine64', 'fonts-wine', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'imagemagick'},
+            ('run',     [],          {'wine64', 'fonts-wine', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'imagemagick',
+                                      'x11-xserver-utils'},
                                      window_managers | {'clang-format', 'gnuplot-nox', 'git', 'zip', 'clang',
                                                         'python3-matplotlib'}),
             ('test',    [],          {'wine64', 'xvfb', 'clang-format', 'openbox', 'clang', 'git', 'zip'},

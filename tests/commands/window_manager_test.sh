@@ -3,15 +3,21 @@
 # and fluxbox (or those named as arguments), each on a fresh private Xvfb of this test's own:
 # never the display named by DISPLAY, since the test starts window managers and types keys.
 # metacity prevents focus stealing, and icewm leaves a window that takes part in WM_TAKE_FOCUS
-# without "Input" unfocused. Under each:
+# without "Input" unfocused. Under each, the run command three times, at the desktop's scale of
+# 96, 144 and 192 dpi, each published as desktops publish it (see scales below):
 # - the run command says that Grelk is open; its window is listed by the window manager, has the
 #   X focus, is not override-redirect, carries Grelk's icon and is centred on the work area;
-# - its caption at first paint equals docs/grelk.png's (active, Tahoma and Marlett from the prefix);
-# - its caption icon opens the system menu, Up and Return open the About box, which has the
-#   keyboard (a Return typed closes it) and the X focus where the window manager gives it;
+# - its client size is the layout's at that scale, and every frame's plot area is filled with the
+#   panel's blue and carries its plot (frame_plots.py);
+# - its caption at first paint is active: at 96 dpi it equals docs/grelk.png's (Tahoma and Marlett
+#   from the prefix);
+# - its caption icon opens the system menu, Up and Return open the About box, centred over the
+#   dialog, which has the keyboard (a Return typed closes it) and the X focus where the window
+#   manager gives it;
 # - the main window then has the X focus again and its caption, after that activation, equals the
 #   one at first paint;
-# - Return ends the run command with exit code 0, and its prefix's wineserver ends.
+# - Return (at 96 dpi) or Esc ends the run command with exit code 0, and its prefix's wineserver
+#   ends.
 # Every wait is for a condition, with a deadline; a failure names the condition that never came.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,14 +29,29 @@ export GRELK_WINEPREFIX=$GRELK_WM_TEST_PREFIX
 test_prefix=$(realpath -m -- "$GRELK_WINEPREFIX")
 managers=("$@")
 [ ${#managers[@]} -gt 0 ] || managers=(openbox metacity icewm fluxbox)
-# The frame's top edge and the caption above the client area: the rows compared with docs/grelk.png.
-caption_rows=22
+
+# The scales, on a display whose X screen says 144 dpi: the scale, the X resources' Xft.dpi ("-":
+# none), GRELK_DPI ("-": unset), and the key that ends Grelk.
+scales=(
+    '96  192 96 Return' # GRELK_DPI over the desktop's Xft.dpi: back to 96 by hand
+    '144 -   -  Escape' # the X screen's resolution, with no Xft.dpi
+    '192 192 -  Escape' # Xft.dpi, as desktops set it
+)
+# The layout at each scale, worked out by hand (tests/dialogs/test_DialogScale.cpp): the client
+# size, and each frame's client rectangle in the client area (x,y,width,height), the template's
+# dialog units times Tahoma's base units (6 x 13, 9 x 19, 12 x 25) over 4 and 8, rounded.
+declare -A client_size=([96]='1167 652' [144]='1751 952' [192]='2334 1253')
+declare -A frames=(
+    [96]='sine=720,68,432,176 spiral=720,254,432,185 walk=720,449,432,185 large=9,68,702,566'
+    [144]='sine=1080,100,648,257 spiral=1080,371,648,271 walk=1080,656,648,271 large=14,100,1053,827'
+    [192]='sine=1440,131,864,338 spiral=1440,488,864,356 walk=1440,863,864,356 large=18,131,1404,1088'
+)
 
 failures=0
 check() { # check WHAT CONDITION...
     local what=$1
     shift
-    if "$@"; then echo "ok: [$wm] $what"; else echo "FAILED: [$wm] $what"; failures=$((failures + 1)); fi
+    if "$@"; then echo "ok: [$wm$at] $what"; else echo "FAILED: [$wm$at] $what"; failures=$((failures + 1)); fi
 }
 # until_true SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or SECONDS have passed.
 until_true() {
@@ -49,7 +70,7 @@ check_within() {
 }
 
 tmp=$(mktemp -d)
-wm= wm_pid= run= xvfb=
+wm= at= wm_pid= run= xvfb=
 stop_run() {
     [ -n "$run" ] || return 0
     kill -TERM "$run" 2>/dev/null || true
@@ -109,11 +130,28 @@ menu_open() {
     done
     return 1
 }
-# caption_as WINDOW EXPECTED: whether the window's caption rows show what the image EXPECTED shows.
+# The window's geometry from xwininfo: "X Y WIDTH HEIGHT".
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+# The dialog's client size as Grelk's process has it, "WIDTH HEIGHT" (printed with a CR LF).
+client_size_of_grelk() {
+    env WINEPREFIX="$test_prefix" "$WINE64" "$GRELK_BUILD/win/tools/grelkctl.exe" client-size 2>/dev/null |
+        tr -d '\r'
+}
+# caption_as WINDOW EXPECTED ROWS: whether the window's top ROWS (the frame's top edge and the
+# caption) show what the image EXPECTED shows.
 caption_as() {
     local differ
-    import -window "$1" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption.png" 2>/dev/null &&
+    import -window "$1" -crop "${w}x$3+0+0" +repage "$tmp/caption.png" 2>/dev/null &&
         differ=$(compare -metric AE "$tmp/caption.png" "$2" null: 2>&1) && [ "$differ" = 0 ]
+}
+# pixel_as WINDOW X Y EXPECTED: whether the window's pixel at X,Y is the one image EXPECTED shows.
+pixel_as() {
+    local differ
+    import -window "$1" -crop "1x1+$2+$3" +repage "$tmp/pixel.png" 2>/dev/null &&
+        differ=$(compare -metric AE "$tmp/pixel.png" "$4" null: 2>&1) && [ "$differ" = 0 ]
 }
 
 # Each window manager with its home, settings and logs in the test's folder. openbox gets a 40 px
@@ -148,18 +186,39 @@ start_wm() {
 }
 
 test_under_wm() {
-    start_xvfb # a fresh display for each window manager: nothing left from the one before
+    # A fresh display for each window manager, nothing left from the one before, with room for the
+    # dialog at 192 dpi and the X screen's resolution at 144.
+    start_xvfb -screen 0 3200x2400x24 -dpi 144
     xvfb=$XVFB_PID
     start_wm || return 0
-    local wa_x wa_y wa_w wa_h
+    local wa_x wa_y wa_w wa_h scale
     read -r wa_x wa_y wa_w wa_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1-4)
     echo "[$wm] $(wmctrl -m | head -n1); work area: $wa_x,$wa_y ${wa_w}x$wa_h"
+    for scale in "${scales[@]}"; do
+        run_at_scale $scale
+        stop_run
+    done
+    at=
+}
 
+# run_at_scale DPI XFT_DPI GRELK_DPI END_KEY: one run of the run command, as described at the top.
+run_at_scale() {
+    local dpi=$1 xft=$2 setting=$3 end_key=$4 failed_before=$failures
+    at=", $dpi dpi"
+    if [ "$xft" = - ]; then
+        xrdb -remove
+    else
+        echo "Xft.dpi: $xft" | xrdb -nocpp -load -
+    fi
     # The run command as a user starts it with a display (it builds nothing new here; a first
     # run creates the prefix). It says that Grelk is open once the screen shows the caption active.
-    local log=$tmp/run-$wm.log
+    local log=$tmp/run-$wm-$dpi.log
     : >"$log" # read before the run command has written to it
-    "$root/scripts/run.sh" >>"$log" 2>&1 &
+    if [ "$setting" = - ]; then
+        env -u GRELK_DPI "$root/scripts/run.sh" >>"$log" 2>&1 &
+    else
+        GRELK_DPI=$setting "$root/scripts/run.sh" >>"$log" 2>&1 &
+    fi
     run=$!
     says_open() { grep -q '^== Grelk is open on ' "$log"; }
     until_true 300 eval 'says_open || run_ended' || true
@@ -173,28 +232,48 @@ test_under_wm() {
     fi
     check_focus "$window" "the window has the X focus"
 
-    local info x y w h want_x want_y
-    info=$(xwininfo -id "$window")
-    check "the window is not override-redirect" grep -q 'Override Redirect State: no' <<<"$info"
+    local x y w h want_x want_y
+    check "the window is not override-redirect" \
+        grep -q 'Override Redirect State: no' <<<"$(xwininfo -id "$window")"
     check "the window carries Grelk's icon (_NET_WM_ICON)" carries_grelk_icon "$window"
-    x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-    w=$(awk '/Width:/ { print $NF }' <<<"$info")
-    h=$(awk '/Height:/ { print $NF }' <<<"$info")
+    read -r x y w h < <(geometry "$window")
     want_x=$((wa_x + (wa_w - w) / 2))
     want_y=$((wa_y + (wa_h - h) / 2))
     check "the window (${w}x$h at $x,$y) is centred on the work area (at $want_x,$want_y)" \
         test "$x,$y" = "$want_x,$want_y"
 
-    # At first paint the caption is active and drawn with the prefix's fonts, as in docs/grelk.png.
-    convert "$root/docs/grelk.png" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-docs.png"
-    check_within 5 "the caption at first paint equals docs/grelk.png's" \
-        caption_as "$window" "$tmp/caption-docs.png"
-    cp "$tmp/caption.png" "$tmp/caption-first.png"
+    # The client area at the scale: its size, and where it lies in the window (Wine's frame is
+    # as wide on the left, right and bottom; the caption is above).
+    local client want=${client_size[$dpi]} cw ch border caption_rows
+    client=$(client_size_of_grelk) || true
+    check "the client area ($client) is the layout's at $dpi dpi ($want)" test "$client" = "$want"
+    read -r cw ch <<<"$want"
+    border=$(((w - cw) / 2))
+    caption_rows=$((h - ch - border)) # the frame's top edge and the caption
+    import -window "$window" "$tmp/window.png" 2>/dev/null || true
+    local plots
+    plots=$(/usr/bin/python3 -s -B "$root/tests/commands/frame_plots.py" "$tmp/window.png" "$border" \
+        "$caption_rows" ${frames[$dpi]} 2>&1) || true
+    sed 's/^/   /' <<<"$plots"
+    check "every frame's plot area is filled and carries its plot" \
+        eval '! grep -qv "^ok: " <<<"$plots" && [ -n "$plots" ]'
 
-    # The keyboard path: the caption icon opens the system menu, Up picks its last entry (About),
-    # Return opens the About box.
-    xdotool mousemove --window "$window" 11 10 click 1 || true
+    # At first paint the caption is active: its first pixel in docs/grelk.png's active caption
+    # colour; at 96 dpi it is docs/grelk.png's, drawn with the prefix's fonts.
+    convert "$root/docs/grelk.png" -crop "1x1+$border+$border" +repage "$tmp/active.png"
+    check_within 5 "the caption at first paint is drawn active" \
+        pixel_as "$window" "$border" "$border" "$tmp/active.png"
+    if [ "$dpi" = 96 ]; then
+        convert "$root/docs/grelk.png" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-docs.png"
+        check_within 5 "the caption at first paint equals docs/grelk.png's" \
+            caption_as "$window" "$tmp/caption-docs.png" "$caption_rows"
+    fi
+    import -window "$window" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-first.png"
+
+    # The keyboard path: the caption icon (in the middle of the caption's left square) opens the
+    # system menu, Up picks its last entry (About), Return opens the About box.
+    local icon=$((border + (caption_rows - border) / 2))
+    xdotool mousemove --window "$window" "$icon" "$icon" click 1 || true
     check_within 5 "the caption icon opens the system menu" menu_open
     press "$window" Up
     press "$window" Return
@@ -202,6 +281,12 @@ test_under_wm() {
     about_shown() { about=$(find_window 'About Grelk'); [ -n "$about" ]; }
     check_within 10 "Up and Return open the About box" about_shown
     if [ -n "$about" ]; then
+        local ax ay aw ah
+        read -r ax ay aw ah < <(geometry "$about")
+        # Centres compared doubled, so that a half pixel of the rounding is a whole one.
+        check "the About box (${aw}x$ah at $ax,$ay) is centred over the dialog" \
+            test $(((2 * ax + aw) - (2 * x + w))) -ge -1 -a $(((2 * ax + aw) - (2 * x + w))) -le 1 \
+            -a $(((2 * ay + ah) - (2 * y + h))) -ge -1 -a $(((2 * ay + ah) - (2 * y + h))) -le 1
         # Who holds the X focus meanwhile. openbox leaves it on the main window: Wine marks a
         # disabled window (the About box's owner) as taking no input, and without WM_TAKE_FOCUS
         # (UseTakeFocus=N, which the first window's focus needs under icewm) openbox does not take
@@ -215,18 +300,18 @@ test_under_wm() {
         check_within 10 "Return typed on the keyboard closes the About box" window_gone 'About Grelk'
         check_focus "$window" "the main window has the X focus again"
         check_within 5 "the caption after that activation equals the caption at first paint" \
-            caption_as "$window" "$tmp/caption-first.png"
+            caption_as "$window" "$tmp/caption-first.png" "$caption_rows"
     fi
 
-    press "$window" Return
-    check_within 30 "Return ends the run command" run_ended
+    press "$window" "$end_key"
+    check_within 30 "$end_key ends the run command" run_ended
     local status=0
     if run_ended; then wait "$run" || status=$?; run=; fi
     check "the run command ends with exit code 0 (got $status)" test "$status" -eq 0
     # Every Wine process of the prefix is a client of its wineserver, which ends with the last.
     check "nothing of the run command's prefix is left running (its wineserver ends within 10 s)" \
         timeout 10 env WINEPREFIX="$test_prefix" "$WINESERVER" -w
-    [ "$failures" -eq 0 ] || { echo "--- [$wm] run command's output"; cat "$log"; }
+    [ "$failures" -eq "$failed_before" ] || { echo "--- [$wm$at] run command's output"; cat "$log"; }
 }
 
 for wm in "${managers[@]}"; do

@@ -45,7 +45,11 @@ const RefusedCase kRefused[] = {
     {L"activate 0",        "a wait of no time"},
     {L"activate soon",     "a wait that is no number"},
     {L"wait-painted 5",    "an argument wait-painted does not take"},
-    {L"check-size now",    "an argument check-size does not take"},
+    {L"check-size now",    "a scale that is no number"},
+    {L"check-size 95",     "a scale below 96 dpi"},
+    {L"check-size 481",    "a scale above 480 dpi"},
+    {L"check-size 144 2",  "two scales"},
+    {L"client-size 144",   "an argument client-size does not take"},
 };
 // clang-format on
 }

@@ -6,17 +6,20 @@ GRELK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 GRELK_BUILD=$(realpath -m -- "${GRELK_BUILD:-$GRELK_ROOT/build}")
 # The window-manager test's own prefix, named once.
 GRELK_WM_TEST_PREFIX=$GRELK_BUILD/wineprefix-wm-test
+WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 export LC_ALL=C.UTF-8
 
-# start_xvfb: a private X server on a free display; exports DISPLAY, and XVFB_PID is its PID.
-# Fails, with Xvfb's output, if it names no display within 10 s.
+# start_xvfb [SCREEN-OPTION...]: a private X server on a free display, with the screen options
+# given (default: -screen 0 1600x1200x24); exports DISPLAY, and XVFB_PID is its PID. Fails, with
+# Xvfb's output, if it names no display within 10 s.
 start_xvfb() {
-    local fifo log
+    local fifo log screen=(-screen 0 1600x1200x24)
+    [ $# -eq 0 ] || screen=("$@")
     fifo=$(mktemp -u)
     log=$(mktemp)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$fifo" >"$log" 2>&1 &
+    Xvfb -displayfd 3 "${screen[@]}" -nolisten tcp -noreset 3>"$fifo" >"$log" 2>&1 &
     XVFB_PID=$!
     local display=
     read -r -t 10 display <"$fifo" || true

@@ -1,16 +1,17 @@
 """scripts/run.sh: installs what is missing, builds, and runs Grelk.exe under Wine. With DISPLAY
-set to a display that answers, the dialog appears there and stays until it is closed. Without
-one, it runs on a private Xvfb, saves a screenshot of the dialog's complete first paint, prints
-its path and presses OK. Fails whenever Grelk could not show its dialog, showed it laid out
-otherwise than the program's layout gives it, or ended with a non-zero exit code.
+set to a display that answers, the dialog appears there at the desktop's scale (or GRELK_DPI's)
+and stays until it is closed. Without one, it runs on a private Xvfb at 96 dpi (or GRELK_DPI's),
+saves a screenshot of the dialog's complete first paint, prints its path and presses OK. Fails
+whenever Grelk could not show its dialog, showed it laid out otherwise than the program's layout
+gives it at that scale, or ended with a non-zero exit code.
 """
 import os
 
 from .. import packages
 from ..build import Builds
-from ..display import answers, start_xvfb
+from ..display import answers, desktop_dpi, start_xvfb
 from ..paths import WINE64, Paths
-from ..prefix import X11_DRIVER_DESKTOP, Prefix
+from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
 
 
 def main(session, arguments):
@@ -32,11 +33,13 @@ def main(session, arguments):
         if status != 0:
             session.fail(f'Grelk.exe ended with exit code {status}', status=status)
 
-    def check_layout():
-        # The dialog's size as DialogLayout.h gives it: a prefix that lost its dialog font shows
-        # it smaller.
-        if grelkctl('check-size') != 0:
-            session.fail("Grelk's dialog is not the size that the program's layout gives it")
+    def check_layout(dpi):
+        # The dialog's size as DialogLayout.h gives it at the prefix's scale: a prefix that lost
+        # its dialog font shows it smaller.
+        status = grelkctl('check-size', str(dpi))
+        if status != 0:
+            session.fail(f"Grelk's dialog is not the size that the program's layout gives it at {dpi} dpi "
+                         f'(grelkctl: {status})')
 
     display = os.environ.get('DISPLAY')
     if display and not answers(session, display):
@@ -48,10 +51,12 @@ def main(session, arguments):
     if display:
         # The build is done: other commands may use the build folder while Grelk stays open.
         builds.let_go()
-        prefix = Prefix(session, paths.desktop_prefix, X11_DRIVER_DESKTOP)
+        # The desktop's scale (or GRELK_DPI), which the desktop prefix hands to Wine.
+        dpi = desktop_dpi(session, arguments.get('GRELK_DPI'))
+        prefix = Prefix(session, paths.desktop_prefix, X11_DRIVER_DESKTOP, dpi)
         prefix.start_wine(warmup)
         grelk = start_grelk()
-        check_layout()
+        check_layout(dpi)
         # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
         session.stage("activating Grelk's dialog")
         if grelkctl('activate') == 0:
@@ -63,8 +68,9 @@ def main(session, arguments):
         grelk_status(grelk)
         return 0
 
-    start_xvfb(session)
-    prefix = Prefix(session, paths.prefix)
+    dpi = arguments.get('GRELK_DPI') or DEFAULT_DPI
+    start_xvfb(session, dpi)
+    prefix = Prefix(session, paths.prefix, dpi=dpi)
     prefix.start_wine(warmup)
     shot = arguments.get('GRELK_SCREENSHOT') or os.path.join(paths.build, 'grelk.png')
     grelk = start_grelk()
@@ -76,7 +82,7 @@ def main(session, arguments):
             if status != 0:
                 session.say(f'Grelk.exe ended with exit code {status}')
         session.fail('Grelk did not show its dialog')
-    check_layout()
+    check_layout(dpi)
     session.stage("activating Grelk's dialog")
     if grelkctl('activate') != 0:
         session.fail("Grelk's caption did not turn active")

@@ -61,6 +61,9 @@ def listed(session, *arguments):
 def main(session, arguments):
     paths = Paths(arguments)
     filters = arguments.ctest
+    # The run commands that the tests start lay Grelk out at 96 dpi, whatever the caller's
+    # GRELK_DPI: a test that wants another scale sets it.
+    os.environ.pop('GRELK_DPI', None)
     packages.need(session, 'build', 'wine', 'display', 'test', 'native')
     builds = Builds(session, paths)
     counts = Counts(session)

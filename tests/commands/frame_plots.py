@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Whether a screenshot of Grelk's window shows each frame's panel filled and carrying its plot,
+at whatever scale the dialog was laid out:
+
+  frame_plots.py SHOT LEFT TOP NAME=X,Y,WIDTH,HEIGHT...
+
+SHOT is an image of the window, LEFT and TOP where the dialog's client area starts in it, and
+each frame is given by its client rectangle in the client area. For each frame, inside its
+etched edge (2 pixels) and the panel's 4-pixel border:
+- every pixel of the plot area is the panel's blue or the plot's black: nothing else drawn there,
+  and no blend of a picture stretched from another size;
+- every column and every row of the plot area holds a black pixel (or one just right of or
+  below the area): a plot fitted to the area, a continuous line from its least to its greatest
+  x and y, reaches all of it;
+- the border between the edge and the plot area is the panel's light brown, but for the plot's
+  last pixels, which may fall one pixel right of or below the plot area.
+Prints one line per frame, "ok: NAME ..." or "FAILED: NAME ..." with what is wrong, and exits 1
+if any frame fails.
+"""
+import subprocess
+import sys
+
+import numpy
+
+# The panel's colours and border (plot/PanelStyle.h), the etched edge's width, and the pen.
+BLUE, BROWN, BLACK = (70, 150, 230), (200, 150, 100), (0, 0, 0)
+INSET, EDGE = 4, 2
+
+
+def load(path):
+    """The image as an array of rows of RGB pixels, read through ImageMagick as a binary PPM."""
+    data = subprocess.run(['convert', path, '-depth', '8', 'ppm:-'], capture_output=True, check=True).stdout
+    magic, width, height, maximum, pixels = data.split(maxsplit=4)
+    if magic != b'P6' or maximum != b'255':
+        raise ValueError(f'{path}: not an 8-bit image')
+    return numpy.frombuffer(pixels, numpy.uint8, int(width) * int(height) * 3).reshape(int(height), int(width), 3)
+
+
+def faults(image, left, top, frame):
+    """What is wrong with one frame, as a list of short phrases; empty if nothing."""
+    height, width = image.shape[:2]
+    x0, y0, w, h = frame
+    if left + x0 + w > width or top + y0 + h > height or min(left + x0, top + y0) < 0:
+        return [f'the frame at {x0},{y0} ({w} x {h}) lies outside the {width} x {height} image']
+    panel = image[top + y0:top + y0 + h, left + x0:left + x0 + w]
+    blue, brown, black = ((panel == colour).all(axis=2) for colour in (BLUE, BROWN, BLACK))
+    found = []
+
+    def first(where, what):
+        j, i = numpy.argwhere(where)[0]
+        return f'{numpy.count_nonzero(where)} pixels of {what} (first {tuple(panel[j, i])} at {i},{j})'
+
+    # The plot area, and with it the column right of it and the row below it, where the plot's
+    # last pixels may fall (the greatest x and y map to the area's right and bottom edges).
+    area = numpy.zeros((h, w), bool)
+    area[INSET:h - INSET, INSET:w - INSET] = True
+    reach = numpy.zeros((h, w), bool)
+    reach[INSET:h - INSET + 1, INSET:w - INSET + 1] = True
+    if (area & ~blue & ~black).any():
+        found.append(first(area & ~blue & ~black, 'the plot area neither blue nor black'))
+    plot = black & reach
+    empty_columns = numpy.count_nonzero(~plot.any(axis=0)[INSET:w - INSET])
+    empty_rows = numpy.count_nonzero(~plot.any(axis=1)[INSET:h - INSET])
+    if empty_columns or empty_rows:
+        found.append(f'{empty_columns} columns and {empty_rows} rows of the plot area without the plot')
+    border = numpy.zeros((h, w), bool)
+    border[EDGE:h - EDGE, EDGE:w - EDGE] = True
+    border &= ~area
+    spill = black & reach
+    if (border & ~brown & ~spill).any():
+        found.append(first(border & ~brown & ~spill, 'the border not light brown'))
+    return found
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    image = load(argv[0])
+    left, top = int(argv[1]), int(argv[2])
+    failed = False
+    for spec in argv[3:]:
+        name, _, rect = spec.partition('=')
+        frame = tuple(int(n) for n in rect.split(','))
+        found = faults(image, left, top, frame)
+        failed = failed or bool(found)
+        what = f'{name} at {frame[0]},{frame[1]} ({frame[2]} x {frame[3]})'
+        print(f'FAILED: {what}: ' + '; '.join(found) if found else f'ok: {what}: filled, carrying its plot')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
