@@ -26,9 +26,8 @@ def desktop_dpi(session, setting=None):
     if setting:
         resources = screen = ''
     else:
-        quiet = {'stderr': subprocess.DEVNULL, 'stdin': subprocess.DEVNULL}
-        resources = session.capture(['timeout', '10', 'xrdb', '-query'], **quiet)[1]
-        screen = session.capture(['timeout', '10', 'xdpyinfo'], **quiet)[1]
+        resources = session.capture(['timeout', '10', 'xrdb', '-query'], stderr=subprocess.DEVNULL)[1]
+        screen = session.capture(['timeout', '10', 'xdpyinfo'], stderr=subprocess.DEVNULL)[1]
     dpi, source = grelkenv.desktop_dpi(str(setting or ''), resources, screen)
     session.say(f"the desktop's scale: {dpi} dpi ({source})")
     return dpi

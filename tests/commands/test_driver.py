@@ -2,7 +2,8 @@
 """The commands' driver (scripts/grelkcmd) in-process, where that is faster than a run under
 Wine: a lock's holder named only while it lives, a killed driver's programs stopped with their
 whole session (process groups of their own included), the interrupt's status and line, the
-temporary folders of commands that ended, and the package lists per Debian release."""
+temporary folders of commands that ended, the package lists per Debian release, and the desktop's
+scale as the run command reads it from the X tools."""
 import contextlib
 import io
 import os
@@ -17,7 +18,7 @@ import uuid
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
-from grelkcmd import locks, packages, session  # noqa: E402
+from grelkcmd import display, locks, packages, session  # noqa: E402
 from grelkcmd.processes import Child, start_time  # noqa: E402
 
 
@@ -242,6 +243,55 @@ class PackageLists(unittest.TestCase):
                 with contextlib.redirect_stderr(err), self.assertRaises(session.Failed):
                     packages.lists('build', release=release)
                 self.assertIn('Debian 12 (bookworm), Debian 13 (trixie) only', err.getvalue())
+
+
+class DesktopScale(unittest.TestCase):
+    """display.desktop_dpi runs xrdb and xdpyinfo through the session (stand-ins here, which
+    record their calls) unless GRELK_DPI's value is given, and says where the scale came from."""
+
+    def stand_in(self, folder, name, output):
+        path = os.path.join(folder, name)
+        with open(path, 'w') as f:
+            f.write(f'#!/bin/sh\necho {name} >>{folder}/calls\nprintf \'{output}\'\n')
+        os.chmod(path, 0o755)
+
+    def test_where_the_run_command_takes_the_scale_from(self):
+        xdpyinfo = 'screen #0:\\n  resolution:    144x144 dots per inch\\n'
+        # GRELK_DPI's checked value, xrdb -query's output, xdpyinfo's, the scale, what is said, the tools run
+        # clang-format off
+        cases = [
+            (None, 'Xft.dpi:\\t192\\n', xdpyinfo, 192, "192 dpi (the X resources' Xft.dpi)",   ['xrdb', 'xdpyinfo']),
+            (None, '',                 xdpyinfo, 144, "144 dpi (the X screen's resolution)", ['xrdb', 'xdpyinfo']),
+            (None, '',                 '',        96, '96 dpi (neither',                     ['xrdb', 'xdpyinfo']),
+            (168,  'Xft.dpi:\\t192\\n', xdpyinfo, 168, '168 dpi (GRELK_DPI)',                []),
+        ]
+        # clang-format on
+        for setting, resources, screen, dpi, said, run in cases:
+            with self.subTest(setting=setting, resources=resources, screen=screen):
+                folder = tempfile.mkdtemp()
+                self.addCleanup(shutil.rmtree, folder, True)
+                self.stand_in(folder, 'xrdb', resources)
+                self.stand_in(folder, 'xdpyinfo', screen)
+                saved = {name: os.environ.get(name) for name in ('PATH', 'TMPDIR')}
+                os.environ.update(PATH=folder + os.pathsep + os.environ['PATH'], TMPDIR=folder)
+                err = io.StringIO()
+                s = session.Session('run')
+                try:
+                    with contextlib.redirect_stderr(err):
+                        got = display.desktop_dpi(s, setting)
+                finally:
+                    s.close()
+                    for name, value in saved.items():
+                        if value is None:
+                            os.environ.pop(name, None)
+                        else:
+                            os.environ[name] = value
+                self.assertEqual(got, dpi)
+                self.assertIn(f"== the desktop's scale: {said}", err.getvalue())
+                calls = os.path.join(folder, 'calls')
+                with open(calls, 'a+') as f:
+                    f.seek(0)
+                    self.assertEqual(f.read().split(), run)
 
 
 if __name__ == '__main__':
