@@ -16,8 +16,14 @@ DISPLAY_PACKAGES=(xvfb x11-utils xdotool imagemagick)
 # the benchmarks' own check of their series files (gnuplot_data_files).
 TEST_PACKAGES=(icoutils clang-format git openbox metacity icewm fluxbox wmctrl zip unzip
                gnuplot-nox python3-numpy)
-# The plotting maths built natively with sanitizers, and its fuzzer.
-NATIVE_PACKAGES=(g++ clang libclang-rt-14-dev cmake ninja-build googletest)
+# The plotting maths built natively with sanitizers, and its fuzzer: the sanitizers' runtime comes
+# with the release's LLVM (14 on Debian 12, 19 on Debian 13).
+GRELK_DEBIAN=$(. /etc/os-release && echo "${VERSION_ID:-}")
+case $GRELK_DEBIAN in
+    13) GRELK_LLVM=19 ;;
+    *) GRELK_LLVM=14 ;;
+esac
+NATIVE_PACKAGES=(g++ clang "libclang-rt-$GRELK_LLVM-dev" cmake ninja-build googletest)
 # The benchmarks' peers: matplotlib, gnuplot (its series files read back with numpy), and Cairo
 # built natively.
 BENCH_PACKAGES=(python3-matplotlib python3-numpy gnuplot-nox libcairo2-dev pkg-config g++)
