@@ -24,6 +24,7 @@ time uses a root (flock on ROOT.lock); a second one waits, and gives up after GR
 import argparse
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -68,10 +69,10 @@ def parse_sources(text):
                     found.append((uri, fields.get('suites', [])))
         return found
     for line in text.splitlines():
-        words = line.split('#', 1)[0].split()
+        words = re.sub(r'\[[^]]*\]', ' ', line.split('#', 1)[0]).split()  # [arch=amd64 ...]
         if words[:1] != ['deb']:
             continue
-        words = [w for w in words[1:] if not w.startswith('[')]  # options: [arch=amd64]
+        words = words[1:]
         if len(words) >= 2:
             found.append((words[0], [words[1]]))
     return found
@@ -460,6 +461,9 @@ def main(argv):
         env = inside_environment({n: os.environ[n] for n in names})
         return inside(args.root, strip_dashes(args.argv), env)
 
+    if os.geteuid() != 0:
+        say('making and entering a Debian root needs root (mounts, chroot): run this as root')
+        return 1
     command = Command(args.root)
     seconds = int(os.environ.get('GRELK_LOCK_SECONDS', '900'))
     try:
@@ -471,6 +475,7 @@ def main(argv):
             return 0
         if args.command == 'enter':
             command.make_root(args.release)
+            command.stage(f'running {" ".join(strip_dashes(args.argv))} in the root')
             return command.finish(command.enter(args.release, strip_dashes(args.argv)))
         return prove(command, args.release, os.path.realpath(args.source),
                      strip_dashes(args.test_arguments))

@@ -30,6 +30,7 @@ ENVIRONMENT = {
                       'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
     'fuzz':          ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
     'check_release': ('TMPDIR', 'SOURCE_DATE_EPOCH'),
+    'debian13':      ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
 }
 
 # --help after arguments the command takes is still only --help
@@ -37,6 +38,7 @@ HELP_AFTER = [
     ('test',  ['-R', 'CDialog', '--help']),
     ('soak',  ['--quick', '-h']),
     ('fuzz',  ['10', '--help']),
+    ('debian13', ['-L', 'x', '-h']),
 ]
 
 # command, arguments, what the error says
@@ -65,6 +67,10 @@ REFUSED = [
     ('fuzz',          ['1.5'],                        "SECONDS takes a whole number of 1 or more, not '1.5'"),
     ('fuzz',          ['10', '20'],                   "one number of seconds at most, not '10' and '20'"),
     ('check_release', ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('debian13',      ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('debian13',      ['trixie'],                     'unknown argument: trixie'),
+    ('debian13',      ['-E'],                         '-E needs a value'),
+    ('debian13',      ['-R', ''],                     '-R needs a value that is not empty'),
 ]
 
 # command, arguments it takes: the check lets them through to the command's work
@@ -75,6 +81,9 @@ ACCEPTED = [
     ('soak',  ['--seconds', '5', '--seeds', '1,time 7', '--events', '300', '--quick']),
     ('fuzz',  []),
     ('fuzz',  ['30']),
+    ('debian13', []),
+    ('debian13', ['--remove']),
+    ('debian13', ['-R', 'CDialog', '--', '-V']),
 ]
 # clang-format on
 
