@@ -94,7 +94,8 @@ cp "$exe" "$stage/Grelk.exe"
 sum=$(sha256sum "$exe" | cut -d' ' -f1)
 files=(Grelk.exe README.txt LICENSE THIRD-PARTY-NOTICES.txt)
 python3 "$checkout/tools/release_readme.py" "$checkout/docs/release-readme.txt" --version "$version" \
-    --sha256 "$sum" --commit "$commit" --windows-version "$windows" "${packages[@]}" \
+    --sha256 "$sum" --commit "$commit" --windows-version "$windows" \
+    --debian "$(. /etc/os-release && echo "$PRETTY_NAME")" "${packages[@]}" \
     >"$stage/README.txt"
 # Windows line ends, so that every editor on Windows shows the lines.
 for file in LICENSE THIRD-PARTY-NOTICES.txt; do

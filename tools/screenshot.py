@@ -4,6 +4,11 @@
   screenshot.py compare SHOT [REFERENCE] [--wine VERSION]
       exits 0 if SHOT shows what must equal REFERENCE (default docs/grelk.png), 1 if not, and says
       what it compared and what differs
+  screenshot.py drawn-here [--wine VERSION]
+      exits 0 if the running Wine drew docs/grelk.png, 1 if another did; prints both
+  screenshot.py caption-rows WIDTH HEIGHT
+      prints how many rows of a window of WIDTH x HEIGHT lie above its client area (the frame's
+      top edge and the caption), the client area being docs/grelk.png's size
 
 REFERENCE's note (REFERENCE with .txt for .png: docs/grelk.txt) names the Wine that drew it and
 where the dialog's client area is in it. Under that same Wine the whole window must be equal,
@@ -170,8 +175,22 @@ def main(argv):
     c.add_argument('shot')
     c.add_argument('reference', nargs='?', default=REFERENCE)
     c.add_argument('--wine')
+    sub.add_parser('drawn-here').add_argument('--wine')
+    rows = sub.add_parser('caption-rows')
+    rows.add_argument('width', type=int)
+    rows.add_argument('height', type=int)
     args = parser.parse_args(argv)
     try:
+        if args.command != 'compare':
+            with open(note_path(REFERENCE)) as f:
+                drawn_by, (width, height, _, _) = read_note(f.read())
+        if args.command == 'drawn-here':
+            wine = args.wine or running_wine()
+            print(f'docs/grelk.png was drawn by {drawn_by}; this is {wine}')
+            return 0 if wine == drawn_by else 1
+        if args.command == 'caption-rows':
+            print(client_in(Image(args.width, args.height, []), width, height)[1])
+            return 0
         with open(args.shot, 'rb') as f:
             shot = read_png(f.read())
         with open(args.reference, 'rb') as f:
