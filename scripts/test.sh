@@ -5,8 +5,9 @@
 # suites once more from a build with undefined-behaviour traps. The filters (-R, -E, -L, or
 # anything after --) go to both Wine ctest runs; a filter that matches no test fails.
 # A failing suite does not stop the rest: every run and the fuzzer go to the end, the closing line
-# "tests: N passed, N failed" counts them all (the fuzzer as one test), and the exit status is 1
-# if anything failed. A failed build still stops the command at once.
+# "tests: N passed, N failed, N skipped" counts them all (the fuzzer as one test; a test that
+# skips says why, as the format check does off Debian 12), and the exit status is 1 if anything
+# failed. A failed build still stops the command at once.
 set -euo pipefail
 source "$(dirname "$0")/arguments.sh"
 
@@ -16,9 +17,9 @@ usage: scripts/test.sh [-R REGEX] [-E REGEX] [-L LABEL] [-- CTEST-ARGUMENT...]
 
 Installs what is missing, builds, and runs every test: the plotting maths natively with
 sanitizers and its fuzzer for 20 s, then every suite under Wine on a private Xvfb, and the unit
-suites once more from a build with undefined-behaviour traps. Ends "tests: N passed, N failed";
-fails if any failed. The filters go to both Wine ctest runs; the native tests and the fuzzer
-always run. A filter that matches no test fails.
+suites once more from a build with undefined-behaviour traps. Ends "tests: N passed, N failed,
+N skipped"; fails if any failed. The filters go to both Wine ctest runs; the native tests and
+the fuzzer always run. A filter that matches no test fails.
 
   -R REGEX     only the Wine tests whose names match (ctest -R), e.g. -R 'CDialog|PlotPixels'
   -E REGEX     leave out the Wine tests whose names match (ctest -E)
@@ -57,22 +58,26 @@ need_packages "${BUILD_PACKAGES[@]}" "${WINE_PACKAGES[@]}" "${DISPLAY_PACKAGES[@
 
 passed=0
 failed=0
+skipped=0
 
 # Runs ctest to the end and adds its counts to the totals. A run that fails without a failing
 # test in its summary (ctest itself could not run, a suite could not list its tests, or no test
 # was found where one must be) counts as one failure, so that it cannot pass unseen.
 run_ctest() {
-    local log=$GRELK_TMP/ctest.log status=0 counts
+    local log=$GRELK_TMP/ctest.log status=0 counts run_skipped
     step ctest --output-log "$log" "$@" || status=$?
     counts=$(sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+)$/\1 \2/p' "$log" | tail -n1)
+    # ctest lists a test that skipped (SKIP_RETURN_CODE) among those that "did not run".
+    run_skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" || true)
     local run_failed=${counts% *} run_total=${counts#* }
     [ -n "$counts" ] || run_failed=0 run_total=0
     if [ "$status" -ne 0 ] && [ "$run_failed" -eq 0 ]; then
         say "ctest ended with status $status and no failing test in its summary: counted as one failure"
         run_failed=1 run_total=$((run_total + 1))
     fi
-    passed=$((passed + run_total - run_failed))
+    passed=$((passed + run_total - run_failed - run_skipped))
     failed=$((failed + run_failed))
+    skipped=$((skipped + run_skipped))
 }
 
 make_tmp
@@ -98,5 +103,5 @@ run_ctest "${checked[@]}" "$@"
 stage "waiting for the fuzzer"
 if finish_fuzz; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
-echo "tests: $passed passed, $failed failed"
+echo "tests: $passed passed, $failed failed, $skipped skipped"
 if [ "$failed" -ne 0 ]; then exit 1; fi
