@@ -445,21 +445,20 @@ def main(argv):
     p.add_argument('root')
     p.add_argument('--source', required=True)
     p.add_argument('--release', default='13', choices=sorted(CODENAMES))
-    p.add_argument('test_arguments', nargs=argparse.REMAINDER)
     e = sub.add_parser('enter')
     e.add_argument('root')
     e.add_argument('--release', default='13', choices=sorted(CODENAMES))
-    e.add_argument('argv', nargs=argparse.REMAINDER)
     sub.add_parser('remove').add_argument('root')
-    i = sub.add_parser('_inside')
-    i.add_argument('root')
-    i.add_argument('argv', nargs=argparse.REMAINDER)
-    args = parser.parse_args(argv)
+    sub.add_parser('_inside').add_argument('root')
+    # What follows the first "--" goes to the command inside as it is.
+    after = argv.index('--') if '--' in argv else len(argv)
+    args = parser.parse_args(argv[:after])
+    args.argv = args.test_arguments = argv[after + 1:]
 
     if args.command == '_inside':
         names = [n for n in os.environ.get('GRELK_INSIDE_ENV', '').split(',') if n]
         env = inside_environment({n: os.environ[n] for n in names})
-        return inside(args.root, strip_dashes(args.argv), env)
+        return inside(args.root, args.argv, env)
 
     if os.geteuid() != 0:
         say('making and entering a Debian root needs root (mounts, chroot): run this as root')
@@ -475,10 +474,10 @@ def main(argv):
             return 0
         if args.command == 'enter':
             command.make_root(args.release)
-            command.stage(f'running {" ".join(strip_dashes(args.argv))} in the root')
-            return command.finish(command.enter(args.release, strip_dashes(args.argv)))
+            command.stage(f'running {" ".join(args.argv)} in the root')
+            return command.finish(command.enter(args.release, args.argv))
         return prove(command, args.release, os.path.realpath(args.source),
-                     strip_dashes(args.test_arguments))
+                     args.test_arguments)
     except KeyboardInterrupt:
         name = signal.Signals(command.interrupted or signal.SIGINT).name
         where = f' while {command.stage_name}' if command.stage_name else ''
@@ -487,10 +486,6 @@ def main(argv):
     except (Failed, subprocess.CalledProcessError, OSError) as error:
         say(str(error))
         return 1
-
-
-def strip_dashes(argv):
-    return argv[1:] if argv[:1] == ['--'] else argv
 
 
 if __name__ == '__main__':
