@@ -191,6 +191,9 @@ def mount_root(root, mount=None):
     """Inside the namespace: the mounts a command in ROOT needs. The bound trees are made slaves,
     so that nothing done below them reaches the host's."""
     mount = mount or (lambda args: subprocess.run(['mount'] + args, check=True))
+    # The root bound onto itself first, so that / is a mount point in it: a private mount
+    # namespace made in there (the tests of this tool, run in the root) needs one.
+    mount(['--bind', root, root])
     for _, source, target, args in ROOT_MOUNTS:
         where = os.path.join(root, target)
         if target == 'etc/resolv.conf':

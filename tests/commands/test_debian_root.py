@@ -182,15 +182,19 @@ STOPS_ON_SIGNALS = ('for s in INT TERM HUP; do trap "echo told $s >&2; exit 5" $
 
 
 def processes_in(root):
-    """PIDs of the processes whose root directory is ROOT."""
+    """PIDs of the processes whose root directory is ROOT: the same folder, whatever path the
+    kernel gives it from here (a root that is a mount of its own, seen from a chroot, shows the
+    host's path)."""
+    wanted = os.stat(root)
     found = []
     for entry in os.listdir('/proc'):
         if entry.isdigit():
             try:
-                if os.readlink(f'/proc/{entry}/root') == root:
-                    found.append(int(entry))
+                seen = os.stat(f'/proc/{entry}/root')
             except OSError:
-                pass
+                continue
+            if (seen.st_dev, seen.st_ino) == (wanted.st_dev, wanted.st_ino):
+                found.append(int(entry))
     return found
 
 
@@ -219,7 +223,8 @@ class InTheRoot(unittest.TestCase):
             if process.poll() is None:
                 process.kill()
                 process.wait()
-        poll(lambda: not processes_in(self.root), 'the root\'s processes to end')
+        if os.path.exists(self.root):  # the test that kills it removes it too
+            poll(lambda: not processes_in(self.root), 'the root\'s processes to end')
         shutil.rmtree(self.work)
 
     def start(self, *argv, **env):
