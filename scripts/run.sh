@@ -83,13 +83,15 @@ start_xvfb
 start_wine
 shot=$(realpath -m -- "${GRELK_SCREENSHOT:-$GRELK_BUILD/grelk.png}")
 start_grelk
+# The size first: a dialog laid out at another size (another font or dpi) never shows the
+# hand-worked first paint, and under Wine 10 it is not drawn as that paint at all.
+check_layout
 # The screen must show every pixel of the first paint before the screenshot.
 stage "waiting for Grelk's first paint"
 if ! grelkctl wait-painted; then
     running "$grelk" || grelk_status || true
     fail "Grelk did not show its dialog"
 fi
-check_layout
 # Wine draws a new dialog's caption inactive until its next activation: grelkctl makes one.
 stage "activating Grelk's dialog"
 grelkctl activate || fail "Grelk's caption did not turn active"

@@ -465,6 +465,10 @@ class Packages(CommandTest):
         self.work = tempfile.TemporaryDirectory()
         self.addCleanup(self.work.cleanup)
         window_managers = {'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl'}
+        # The sanitizers' runtime comes with the release's LLVM: packages.sh names it.
+        native = subprocess.run(['bash', '-c', 'source scripts/packages.sh; echo "${NATIVE_PACKAGES[@]}"'],
+                                cwd=ROOT, capture_output=True, text=True, check=True).stdout.split()
+        sanitizer_runtime = next(p for p in native if p.startswith('libclang-rt-'))
         # command, arguments, packages it needs among others, packages it must not ask for
         # clang-format off
         cases = [
@@ -477,7 +481,7 @@ class Packages(CommandTest):
                                      window_managers | {'clang-format', 'git', 'zip'}),
             ('release', [],          {'g++-mingw-w64-x86-64-posix', 'zip', 'git', 'icoutils'},
                                      window_managers | {'wine64', 'xvfb', 'clang-format', 'gnuplot-nox'}),
-            ('fuzz',    ['1'],       {'clang', 'libclang-rt-14-dev'},
+            ('fuzz',    ['1'],       {'clang', sanitizer_runtime},
                                      window_managers | {'wine64', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'git'}),
         ]
         # clang-format on
