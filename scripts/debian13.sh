@@ -13,7 +13,7 @@ usage: scripts/debian13.sh [--remove] [-R REGEX] [-E REGEX] [-L LABEL] [-- CTEST
 
 Proves the committed HEAD on Debian 13 with Wine 10: makes a Debian 13 root once in
 debian13/root in the build folder (mmdebstrap from the mirror this machine uses; about 2
-minutes and 400 MB, then about 5 GB once the commands have installed and built there), brings
+minutes and 130 MB, then 8 to 10 GB once the commands have installed and built there), brings
 a clean checkout of HEAD into it (uncommitted changes are not part of it), runs
 scripts/test.sh there, then scripts/run.sh headless, and holds the screenshot to
 docs/grelk.png (its client area, under another Wine than the one that drew it). Ends
