@@ -27,7 +27,9 @@ import uuid
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 import grelkenv  # noqa: E402
+from grelkcmd import packages  # noqa: E402
 
 # As the commands find them (scripts/grelkcmd/paths.py).
 BUILD = os.path.realpath(os.environ.get('GRELK_BUILD') or os.path.join(ROOT, 'build'))
@@ -504,19 +506,23 @@ class Packages(CommandTest):
         self.work = tempfile.TemporaryDirectory()
         self.addCleanup(self.work.cleanup)
         window_managers = {'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl'}
+        # What differs by this machine's Debian release comes from the driver's lists: the
+        # sanitizers' runtime follows the release's LLVM, and clang-format is Debian 12's only.
+        sanitizer_runtime = next(p for p in packages.lists('native') if p.startswith('libclang-rt-'))
+        formatter = {'clang-format'} & set(packages.lists('test'))
         # command, arguments, packages it needs among others, packages it must not ask for
         # clang-format off
         cases = [
             ('run',     [],          {'wine64', 'fonts-wine', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'imagemagick'},
                                      window_managers | {'clang-format', 'gnuplot-nox', 'git', 'zip', 'clang',
                                                         'python3-matplotlib'}),
-            ('test',    [],          {'wine64', 'xvfb', 'clang-format', 'openbox', 'clang', 'git', 'zip'},
+            ('test',    [],          {'wine64', 'xvfb', 'openbox', 'clang', 'git', 'zip'} | formatter,
                                      {'python3-matplotlib', 'libcairo2-dev'}),
             ('bench',   ['--quick'], {'wine64', 'xvfb', 'python3-matplotlib', 'gnuplot-nox', 'libcairo2-dev'},
                                      window_managers | {'clang-format', 'git', 'zip'}),
             ('release', [],          {'g++-mingw-w64-x86-64-posix', 'zip', 'git', 'icoutils'},
                                      window_managers | {'wine64', 'xvfb', 'clang-format', 'gnuplot-nox'}),
-            ('fuzz',    ['1'],       {'clang', 'libclang-rt-14-dev'},
+            ('fuzz',    ['1'],       {'clang', sanitizer_runtime},
                                      window_managers | {'wine64', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'git'}),
         ]
         # clang-format on

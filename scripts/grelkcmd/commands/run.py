@@ -68,6 +68,9 @@ def main(session, arguments):
     prefix.start_wine(warmup)
     shot = arguments.get('GRELK_SCREENSHOT') or os.path.join(paths.build, 'grelk.png')
     grelk = start_grelk()
+    # The size first: a dialog laid out at another size (another font or dpi) never shows the
+    # hand-worked first paint, and under Wine 10 it is not drawn as that paint at all.
+    check_layout()
     # The screen must show every pixel of the first paint before the screenshot.
     session.stage("waiting for Grelk's first paint")
     if grelkctl('wait-painted') != 0:
@@ -76,7 +79,6 @@ def main(session, arguments):
             if status != 0:
                 session.say(f'Grelk.exe ended with exit code {status}')
         session.fail('Grelk did not show its dialog')
-    check_layout()
     session.stage("activating Grelk's dialog")
     if grelkctl('activate') != 0:
         session.fail("Grelk's caption did not turn active")
