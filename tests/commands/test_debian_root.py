@@ -33,7 +33,9 @@ root, argv = sys.argv[2], sys.argv[3:]
 def step(s, arguments):
     debian13.hold(s, root)
     s.stage(f'running {" ".join(argv)} in the root')
-    return debian13.in_namespace(s, root, argv)[0]
+    status, last = debian13.in_namespace(s, root, argv)
+    s.say(f'last line: {last}')
+    return status
 
 
 sys.exit(session.run('debian13', step, options.read('debian13', [], os.environ)))
@@ -302,6 +304,13 @@ class InTheRoot(unittest.TestCase):
                 _, err = process.communicate(timeout=60)
                 self.assertEqual(process.returncode, status, err)
                 self.assertEqual(host_mounts_under(self.root), [])
+
+    def test_its_output_is_copied_through_and_its_last_line_kept(self):
+        process = self.start('/bin/sh', '-c', 'echo first; echo "ü last"; echo')
+        out, err = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertEqual(out, 'first\nü last\n\n')
+        self.assertIn('== last line: ü last\n', err)
 
     def test_killed_it_leaves_no_mount_and_no_process(self):
         process = self.start('/bin/sleep', '600')

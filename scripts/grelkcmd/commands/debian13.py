@@ -53,10 +53,10 @@ def finish(child):
     try:
         if child.popen.stdout:
             for line in child.popen.stdout:
-                sys.stdout.write(line)
+                sys.stdout.buffer.write(line)
                 sys.stdout.flush()
                 if line.strip():
-                    last = line.rstrip('\n')
+                    last = line.decode('utf-8', 'replace').rstrip('\n')
         return child.wait(), last
     except Interrupted as interrupt:
         for unshare in debian_root.children(child.pid):
