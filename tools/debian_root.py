@@ -11,15 +11,19 @@ process dies with the one that starts it (setpriv --pdeathsig KILL), so even a k
 mount and no process behind. INT, TERM and HUP that reach the first process go on to the command
 inside, which stops what it started.
 
-    debian_root.py _inside ROOT -- COMMAND...
+    debian_root.py _inside ROOT [--offline] -- COMMAND...
         the namespace's first process (inside_command() makes its command line): the mounts,
-        the chroot, and COMMAND as a session of its own, whose exit status it ends with
+        (--offline: in a network namespace of its own) the loopback brought up, the chroot, and
+        COMMAND as a session of its own, whose exit status it ends with
 """
 
+import fcntl
 import os
 import re
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 
@@ -158,11 +162,23 @@ def remove_tree(path):
 
 # The namespace ---------------------------------------------------------------------------------
 
-def namespace_command(argv):
+def namespace_command(argv, network=True):
     """ARGV run as the first process of a private mount namespace and a PID namespace, dying with
-    the process that starts it."""
+    the process that starts it; without NETWORK, in a network namespace of its own too (only a
+    loopback, which inside() brings up)."""
     return ['setpriv', '--pdeathsig', 'KILL', '--', 'unshare', '--mount', '--propagation',
-            'private', '--pid', '--fork', '--kill-child', '--'] + list(argv)
+            'private', '--pid', '--fork', '--kill-child'] + ([] if network else ['--net']) + \
+        ['--'] + list(argv)
+
+
+def loopback_up():
+    """Brings up the loopback of this network namespace (SIOCGIFFLAGS, SIOCSIFFLAGS), as ip link
+    set lo up does; a root made with --variant=minbase has no ip."""
+    flags_get, flags_set, up = 0x8913, 0x8914, 0x1
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sock:
+        request = struct.pack('16sh', b'lo', 0)
+        flags = struct.unpack('16sh', fcntl.ioctl(sock, flags_get, request))[1]
+        fcntl.ioctl(sock, flags_set, struct.pack('16sh', b'lo', flags | up))
 
 
 # (what, source, target in the root, mount arguments); source None: the filesystem type's own.
@@ -194,11 +210,14 @@ def mount_root(root, mount=None):
             mount(['--make-rslave', where])
 
 
-def inside(root, argv, env):
-    """The first process of the namespace: mounts, then ARGV in ROOT as a session of its own,
-    with INT, TERM and HUP passed on to it; returns its exit status (128 + the signal if a signal
-    ended it). Every other process in the namespace dies when this one returns."""
+def inside(root, argv, env, offline=False):
+    """The first process of the namespace: mounts (and, OFFLINE, the loopback brought up), then
+    ARGV in ROOT as a session of its own, with INT, TERM and HUP passed on to it; returns its exit
+    status (128 + the signal if a signal ended it). Every other process in the namespace dies when
+    this one returns."""
     mount_root(root)
+    if offline:
+        loopback_up()
     os.chroot(root)
     os.chdir(f'/{CHECKOUT}' if os.path.isdir(f'/{CHECKOUT}') else '/')
     child = os.fork()
@@ -251,27 +270,30 @@ def children(pid):
         return []
 
 
-def inside_command(root, argv, env=None):
+def inside_command(root, argv, env=None, network=True):
     """The command line that runs ARGV in ROOT (in /grelk if it exists) in a namespace of its own,
     with the environment of inside_environment() and the values of ENV; and the environment to
-    start it with."""
+    start it with. Without NETWORK, ARGV gets a network namespace of its own with a loopback only:
+    what listens there (an X server's abstract socket) cannot clash with the host's."""
     env = env or {}
-    inner = [sys.executable, '-B', os.path.abspath(__file__), '_inside', root, '--'] + list(argv)
-    return namespace_command(inner), dict(os.environ, **env,
+    inner = [sys.executable, '-B', os.path.abspath(__file__), '_inside', root] + \
+        ([] if network else ['--offline']) + ['--'] + list(argv)
+    return namespace_command(inner, network), dict(os.environ, **env,
                                           GRELK_INSIDE_ENV=','.join(sorted(env)))
 
 
 def main(argv):
-    """debian_root.py _inside ROOT -- COMMAND...: the first process of the namespace that
-    inside_command() makes."""
+    """debian_root.py _inside ROOT [--offline] -- COMMAND...: the first process of the namespace
+    that inside_command() makes."""
     after = argv.index('--') if '--' in argv else len(argv)
-    if argv[:1] != ['_inside'] or after != 2 or after + 1 >= len(argv):
-        print('usage: debian_root.py _inside ROOT -- COMMAND... (started by inside_command())',
-              file=sys.stderr)
+    offline = argv[2:after] == ['--offline']
+    if argv[:1] != ['_inside'] or after != 2 + offline or after + 1 >= len(argv):
+        print('usage: debian_root.py _inside ROOT [--offline] -- COMMAND... (started by '
+              'inside_command())', file=sys.stderr)
         return 2
     names = [n for n in os.environ.get('GRELK_INSIDE_ENV', '').split(',') if n]
     env = inside_environment({n: os.environ[n] for n in names})
-    return inside(argv[1], argv[after + 1:], env)
+    return inside(argv[1], argv[after + 1:], env, offline)
 
 
 if __name__ == '__main__':

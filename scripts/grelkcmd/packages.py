@@ -38,6 +38,17 @@ COMMON = {
     # brought into it.
     'debian13': ['mmdebstrap', 'git'],
 }
+# The purposes each command installs. scripts/debian13.sh installs those of the test and run
+# commands in its root first, while the root has the network, and runs them without it.
+COMMANDS = {
+    'run': ('build', 'wine', 'display'),
+    'test': ('build', 'wine', 'display', 'test', 'native'),
+    'bench': ('build', 'wine', 'display', 'bench'),
+    'soak': ('build', 'wine', 'display'),
+    'fuzz': ('native',),
+    'release': ('build', 'release'),
+    'debian13': ('debian13',),
+}
 # What differs between releases: the sanitizers' runtime follows each release's clang; the format
 # check runs on Debian 12 only, with its clang-format 14 (tests/host/check_format.sh says why), so
 # Debian 13 does without the formatter.

@@ -9,6 +9,7 @@ was doing) or is killed with SIGKILL; a second command waits for the root's lock
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -312,13 +313,38 @@ class InTheRoot(unittest.TestCase):
         self.assertEqual(out, 'first\nü last\n\n')
         self.assertIn('== last line: ü last\n', err)
 
+    def test_the_step_has_a_network_of_its_own_with_the_loopback_up(self):
+        # An abstract socket of the host's, as an X server's @/tmp/.X11-unix/X0 is: a step in the
+        # root must neither see it nor be able to take its name.
+        name = f'grelk-debian-root-test-{os.getpid()}'
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as host_socket:
+            host_socket.bind('\0' + name)
+            host_socket.listen()
+            with open('/proc/net/unix') as f:
+                self.assertIn('@' + name, f.read(), 'the host does not list its own socket')
+            listing = 'while read -r line; do echo "$line"; done <'
+            process = self.start('/bin/sh', '-c', f'{listing} /proc/net/unix; echo ---; '
+                                 f'{listing} /proc/net/dev')
+            out, err = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 0, err)
+        sockets, devices = out.split('---\n')
+        self.assertNotIn(name, sockets)
+        self.assertEqual([line.split(':')[0] for line in devices.splitlines()[2:]], ['lo'])
+        if not os.path.exists('/proc/net/if_inet6'):
+            return  # no IPv6 here: the loopback's address shows nothing more
+        process = self.start('/bin/sh', '-c', f'{listing} /proc/net/if_inet6')
+        out, err = process.communicate(timeout=60)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertRegex(out, r'(?m)^0+1 .* lo$', 'the loopback is not up')
+
     def test_killed_it_leaves_no_mount_and_no_process(self):
         process = self.start('/bin/sleep', '600')
         sleep = self.running_sleep()
         process.send_signal(signal.SIGKILL)
         process.wait()
         poll(lambda: not os.path.exists(f'/proc/{sleep}'), 'the sleep in the root to die')
-        self.assertEqual(processes_in(self.root), [])
+        # The namespace's first process goes last, once its network namespace is taken down.
+        poll(lambda: not processes_in(self.root), 'every process in the root to end')
         self.assertEqual(host_mounts_under(self.root), [])
         # The root can be removed: nothing of the host's is mounted in it.
         debian_root.remove_tree(self.root)

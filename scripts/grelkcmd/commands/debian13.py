@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import debian_root  # noqa: E402
 
 RELEASE = '13'
+CODENAME = debian_root.CODENAMES[RELEASE]
 # How long the command inside gets to stop what it started once it is told to.
 STOP_SECONDS = 30.0
 
@@ -37,10 +38,12 @@ def hold(session, root):
     return session.lock(root + '.lock', f'the root {root}')
 
 
-def in_namespace(session, root, argv, env=None):
+def in_namespace(session, root, argv, env=None, network=False):
     """Runs ARGV in ROOT's namespace (debian_root.inside_command) to its end, its standard output
-    copied through line by line; (its exit status, its last line of output that is not empty)."""
-    command, environment = debian_root.inside_command(root, argv, env)
+    copied through line by line; (its exit status, its last line of output that is not empty).
+    Without NETWORK in a network namespace of its own: an Xvfb started there picks its display
+    among its own namespace's abstract X sockets, never one of the host's X servers'."""
+    command, environment = debian_root.inside_command(root, argv, env, network)
     return finish(session.spawn(command, env=environment, stdout=subprocess.PIPE))
 
 
@@ -89,7 +92,7 @@ def make_root(session, root):
     archive, security = debian_root.host_mirrors()
     session.stage(f'making the Debian {RELEASE} root {root} from {archive} (about 2 minutes, once)')
     command = debian_root.mmdebstrap_command(making, RELEASE, archive, security)
-    status, _ = finish(session.spawn(debian_root.namespace_command(command)))
+    status, _ = finish(session.spawn(debian_root.namespace_command(command)))  # with the network
     if status != 0:
         session.fail(f'mmdebstrap ended with exit status {status}: the root was not made')
     with open(os.path.join(making, debian_root.READY), 'w') as f:
@@ -127,10 +130,20 @@ def main(session, arguments):
         for left in (root + '.making', root):
             remove(session, left)
         return 0
-    packages.need(session, 'debian13')
+    packages.need(session, *packages.COMMANDS['debian13'])
     hold(session, root)
     make_root(session, root)
     bring_checkout(session, root)
+    # The packages of the test and run commands, installed while the root has the network; the
+    # commands then find them all and run without it.
+    wanted = ['python3'] + packages.lists(*packages.COMMANDS['test'], *packages.COMMANDS['run'],
+                                          release=('debian', CODENAME))
+    session.stage(f'installing what the test and run commands need in the root ({len(wanted)} packages)')
+    status, _ = in_namespace(session, root, ['sh', '-c', 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive '
+                                             'apt-get install -y -qq --no-install-recommends "$@" >/dev/null', 'sh']
+                             + wanted, network=True)
+    if status != 0:
+        session.fail(f'installing the packages in the root failed: apt-get ended with exit status {status}')
 
     session.stage(f'the test command in the Debian {RELEASE} root')
     test_status, tests = in_namespace(session, root, ['scripts/test.sh'] + arguments.ctest)

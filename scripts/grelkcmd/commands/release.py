@@ -21,7 +21,7 @@ from ..session import indented
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, 'build', 'release')
+    packages.need(session, *packages.COMMANDS['release'])
     session.stage('checking the commit')
     status, commit = session.capture(['git', '-C', ROOT, 'rev-parse', '--verify', 'HEAD'], stderr=subprocess.DEVNULL)
     if status != 0:

@@ -15,7 +15,7 @@ from ..prefix import X11_DRIVER_DESKTOP, Prefix
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, 'build', 'wine', 'display')
+    packages.need(session, *packages.COMMANDS['run'])
     builds = Builds(session, paths)
     builds.win('Grelk', 'grelkctl', 'wine_warmup')
     grelkctl_exe = os.path.join(paths.win, 'tools', 'grelkctl.exe')

@@ -70,7 +70,7 @@ def listed(session, *arguments):
 def main(session, arguments):
     paths = Paths(arguments)
     filters = arguments.ctest
-    packages.need(session, 'build', 'wine', 'display', 'test', 'native')
+    packages.need(session, *packages.COMMANDS['test'])
     builds = Builds(session, paths)
     counts = Counts(session)
     fuzz = None
