@@ -3,7 +3,7 @@
 
 #include "platform/CClientDC.h"
 
-#include <cstring>
+#include <cstddef>
 
 MemorySurface::MemorySurface(int width, int height, COLORREF background)
     : m_width(width), m_height(height), m_dc(CreateCompatibleDC(nullptr))
@@ -75,7 +75,14 @@ POINT CurrentPosition(const MemorySurface& surface)
 
 bool MemorySurface::operator==(const MemorySurface& other) const
 {
+    if (m_width != other.m_width || m_height != other.m_height)
+        return false;
     GdiFlush();
-    return m_width == other.m_width && m_height == other.m_height &&
-           std::memcmp(m_pBits, other.m_pBits, sizeof(DWORD) * m_width * m_height) == 0;
+    // The colours only: the high byte of a 32-bit BI_RGB pixel is reserved, and a copy from the
+    // screen fills it with 0xFF under Wine 10 (with 0 under Wine 8).
+    const size_t pixels = static_cast<size_t>(m_width) * m_height;
+    for (size_t i = 0; i < pixels; ++i)
+        if (((m_pBits[i] ^ other.m_pBits[i]) & 0x00FFFFFF) != 0)
+            return false;
+    return true;
 }

@@ -28,6 +28,7 @@ public:
     // The same through the screen, for a window of another process (whose own DC reads nothing
     // under Wine); what covers the window on screen is copied too.
     void CopyFromScreen(HWND hWnd);
+    // The same size, and every pixel the same colour (the reserved high byte left out).
     bool operator==(const MemorySurface& other) const;
 
 private:

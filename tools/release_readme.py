@@ -2,7 +2,10 @@
 """Fills in the release's README.txt from its template (docs/release-readme.txt).
 
     release_readme.py TEMPLATE --version V --sha256 HASH --commit C --windows-version M.m
-                      --package NAME VERSION [--package NAME VERSION ...]
+                      --debian RELEASE --package NAME VERSION [--package NAME VERSION ...]
+
+RELEASE names the Debian release whose packages built it, as /etc/os-release's PRETTY_NAME does
+("Debian GNU/Linux 12 (bookworm)").
 
 Writes the text to standard output with Windows line ends, so that every editor on Windows shows
 its lines. Each @NAME@ of the template is replaced; one left without a value is an error (exit
@@ -50,13 +53,14 @@ def main(argv):
     parser.add_argument('--sha256', required=True)
     parser.add_argument('--commit', required=True)
     parser.add_argument('--windows-version', required=True)
+    parser.add_argument('--debian', required=True)
     parser.add_argument('--package', nargs=2, action='append', required=True,
                         metavar=('NAME', 'VERSION'))
     args = parser.parse_args(argv)
     with open(args.template, encoding='utf-8') as f:
         template = f.read()
     values = {'VERSION': args.version, 'SHA256': args.sha256, 'COMMIT': args.commit,
-              'WINDOWS': windows_text(args.windows_version),
+              'WINDOWS': windows_text(args.windows_version), 'DEBIAN': args.debian,
               'TOOLCHAIN': toolchain_text(args.package)}
     try:
         text = fill(template, values)

@@ -128,6 +128,7 @@ class Arguments:
     ctest: list = field(default_factory=list)   # test: the filters for ctest
     seconds: int = 0                            # fuzz
     storm: dict = field(default_factory=dict)   # soak: the storm's variables from options
+    remove: bool = False                        # debian13: remove the root, and nothing else
 
     def get(self, name, default=None):
         return self.values.get(name, default)
@@ -150,12 +151,15 @@ def _help(argument):
         raise Help()
 
 
-def _test(arguments, got):
+def _test(arguments, got, remove=False):
     at = 0
     while at < len(arguments):
         argument = arguments[at]
         _help(argument)
-        if argument in ('-R', '-E', '-L'):
+        if remove and argument == '--remove':
+            got.remove = True
+            at += 1
+        elif argument in ('-R', '-E', '-L'):
             value = _value(arguments, at)
             if not value:
                 raise UsageError(f'{argument} needs a value that is not empty')
@@ -166,6 +170,11 @@ def _test(arguments, got):
             return
         else:
             raise UsageError(f'unknown argument: {argument}')
+
+
+def _debian13(arguments, got):
+    """--remove, or the test command's filters, which go to the test command in the root."""
+    _test(arguments, got, remove=True)
 
 
 def _bench(arguments, got):
@@ -228,8 +237,9 @@ usage: scripts/test.sh [-R REGEX] [-E REGEX] [-L LABEL] [-- CTEST-ARGUMENT...]
 
 Installs what is missing, builds, and runs every test: the plotting maths natively with
 sanitizers and its fuzzer for 20 s, then every suite under Wine on a private Xvfb, and the unit
-suites once more from a build with undefined-behaviour traps. Ends "tests: N passed, N failed";
-fails if any failed. With a filter only the Wine tests it picks run and are counted (the native
+suites once more from a build with undefined-behaviour traps. Ends "tests: N passed, N failed,
+N skipped" (the format check runs on Debian 12 only and is skipped elsewhere); fails if any
+failed. With a filter only the Wine tests it picks run and are counted (the native
 tests and the fuzzer do not run); a filter that matches no test fails as soon as the Windows
 build is listed, before any test runs.
 
@@ -301,6 +311,24 @@ not part of the check, and GRELK_BUILD is not used: each clone builds in its own
 
   -h, --help   print this and exit
 """, ('TMPDIR', 'SOURCE_DATE_EPOCH')),
+    'debian13': Command("""\
+usage: scripts/debian13.sh [--remove] [-R REGEX] [-E REGEX] [-L LABEL] [-- CTEST-ARGUMENT...]
+
+Proves the committed HEAD on Debian 13 with Wine 10, as root: makes a Debian 13 root once in
+debian13/root in the build folder (mmdebstrap from the mirror this machine uses; about 2 minutes
+and 130 MB, then 8 to 10 GB once the commands have installed and built there), brings a clean
+checkout of HEAD into it (uncommitted changes are not part of it), runs scripts/test.sh there,
+then scripts/run.sh headless, and holds the screenshot to docs/grelk.png (its client area, under
+another Wine than the one that drew it). Ends with the test command's closing line in the root,
+"tests: N passed, N failed, N skipped"; fails if the test command, the run command or the
+comparison fails. Nothing is mounted outside the commands' own namespace, and nothing started in
+the root outlives this command.
+
+  --remove     remove the root, and do nothing else
+  -R, -E, -L   go to the test command in the root, as scripts/test.sh takes them
+  -- ...       everything after it goes to the test command in the root
+  -h, --help   print this and exit
+""", ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'), _debian13),
 }
 
 

@@ -21,11 +21,11 @@ COMMON = {
     # xdotool finds Grelk's window and ImageMagick's import takes the screenshot.
     'display': ['xvfb', 'x11-utils', 'x11-xserver-utils', 'xdotool', 'imagemagick'],
     # The tests under Wine, on top of the run command's: the resources read with wrestool
-    # (icoutils), the formatting check (clang-format, git ls-files), the window managers of the
+    # (icoutils), the formatting check's file list (git ls-files), the window managers of the
     # window-manager test with wmctrl, the release test (git, zip, unzip), and gnuplot with NumPy
     # for the benchmarks' own check of their series files (gnuplot_data_files).
-    'test': ['icoutils', 'clang-format', 'git', 'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl', 'zip',
-             'unzip', 'gnuplot-nox', 'python3-numpy'],
+    'test': ['icoutils', 'git', 'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl', 'zip', 'unzip', 'gnuplot-nox',
+             'python3-numpy'],
     # The plotting maths built natively with sanitizers, and its fuzzer; the sanitizers' runtime
     # comes with the release's clang.
     'native': ['g++', 'clang', 'cmake', 'ninja-build', 'googletest'],
@@ -35,10 +35,26 @@ COMMON = {
     # The release on top of the build: the resources' check (icoutils), the zip, and git for the
     # commit it is made from; unzip for scripts/check_release.sh, which compares two zips.
     'release': ['icoutils', 'zip', 'unzip', 'git'],
+    # A Debian 13 root made from Debian's archive (scripts/debian13.sh), and git for the commit
+    # brought into it.
+    'debian13': ['mmdebstrap', 'git'],
 }
-# What differs between releases: the sanitizers' runtime follows each release's clang.
+# The purposes each command installs. scripts/debian13.sh installs those of the test and run
+# commands in its root first, while the root has the network, and runs them without it.
+COMMANDS = {
+    'run': ('build', 'wine', 'display'),
+    'test': ('build', 'wine', 'display', 'test', 'native'),
+    'bench': ('build', 'wine', 'display', 'bench'),
+    'soak': ('build', 'wine', 'display'),
+    'fuzz': ('native',),
+    'release': ('build', 'release'),
+    'debian13': ('debian13',),
+}
+# What differs between releases: the sanitizers' runtime follows each release's clang; the format
+# check runs on Debian 12 only, with its clang-format 14 (tests/host/check_format.sh says why), so
+# Debian 13 does without the formatter.
 RELEASES = {
-    'bookworm': {'name': 'Debian 12 (bookworm)', 'native': ['libclang-rt-14-dev']},
+    'bookworm': {'name': 'Debian 12 (bookworm)', 'native': ['libclang-rt-14-dev'], 'test': ['clang-format']},
     'trixie':   {'name': 'Debian 13 (trixie)',   'native': ['libclang-rt-19-dev']},
 }
 # The packages whose files make the release's bytes: the compiler and C++ runtime, the MinGW-w64
@@ -48,8 +64,7 @@ RELEASE_TOOLCHAIN = ['g++-mingw-w64-x86-64-posix', 'gcc-mingw-w64-x86-64-posix',
 # clang-format on
 
 
-def os_release(path='/etc/os-release'):
-    """(ID, VERSION_CODENAME) of the machine."""
+def os_release_values(path='/etc/os-release'):
     values = {}
     try:
         with open(path, encoding='utf-8') as f:
@@ -58,7 +73,19 @@ def os_release(path='/etc/os-release'):
                 values[name] = value.strip('"\'')
     except OSError:
         pass
+    return values
+
+
+def os_release(path='/etc/os-release'):
+    """(ID, VERSION_CODENAME) of the machine."""
+    values = os_release_values(path)
     return values.get('ID', ''), values.get('VERSION_CODENAME', '')
+
+
+def release_name(path='/etc/os-release'):
+    """The machine's release as people read it ("Debian GNU/Linux 12 (bookworm)": PRETTY_NAME)."""
+    values = os_release_values(path)
+    return values.get('PRETTY_NAME') or ' '.join(os_release(path)).strip() or 'an unknown system'
 
 
 def lists(*purposes, release=None):

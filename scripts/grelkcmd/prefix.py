@@ -30,6 +30,7 @@ VALUES = [
 # their dialog units and fonts.
 DPI_VALUE = 'HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD'
 DEFAULT_DPI = 96
+
 # Wine's window settings, NAME=VALUE in the X11 Driver key, which holds these and nothing else.
 # The tests' prefix: Managed=N removes a ~2 s stall on every hide or destroy of a window without a
 # window manager.

@@ -27,6 +27,7 @@ class Failed(Exception):
 class Interrupted(BaseException):
     def __init__(self, signum):
         super().__init__(signum)
+        self.signum = signum
         self.name = signal.Signals(signum).name
         self.status = SIGNALS[signum]
 

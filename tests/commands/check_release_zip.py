@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks a release zip made from the commit HEAD of the checkout ROOT: it holds Grelk.exe,
-README.txt naming the commit and the Debian packages' versions with no placeholder left, and
+README.txt naming the commit, the Debian release (/etc/os-release) and its packages' versions
+with no placeholder left, and
 LICENSE and THIRD-PARTY-NOTICES.txt as the checkout has them (with Windows line ends).
 
     check_release_zip.py ZIP HEAD ROOT
@@ -33,6 +34,11 @@ def faults(zip_path, head, root, packages=RELEASE_TOOLCHAIN):
         found.append(f'README.txt does not name the commit {head}')
     if '@' in readme.replace('@localhost', ''):
         found.append('README.txt keeps a placeholder')
+    with open('/etc/os-release') as f:
+        release = dict(line.rstrip('\n').split('=', 1) for line in f if '=' in line)
+    debian = release.get('PRETTY_NAME', '').strip('"')
+    if f'with these packages of {debian}:' not in readme.splitlines():
+        found.append(f'README.txt does not name the release that built it, {debian}')
     if not packages:
         found.append('no packages named to look for in README.txt')
     for package in packages:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # No pixel of Grelk depends on the host's fonts: the headless run command's screenshot (the
 # dialog's complete first paint with its caption, icon and close button) must equal
-# docs/grelk.png pixel for pixel with the host's fonts hidden from Wine (FONTCONFIG_FILE naming
+# docs/grelk.png pixel for pixel (its client area only under another Wine than the one that drew
+# it: tools/screenshot.py) with the host's fonts hidden from Wine (FONTCONFIG_FILE naming
 # an empty fontconfig configuration) and with them visible. Everything Wine draws Grelk with then
 # comes from the fonts the prefix holds (FONTS in scripts/grelkcmd/prefix.py).
 set -euo pipefail
@@ -37,14 +38,22 @@ while IFS='|' read -r name config; do
     if [ "$status" -ne 0 ]; then
         fail "$name: the run command ended with exit code $status; its output:"
         sed 's/^/   /' "$tmp/$name.out"
-    elif ! differ=$(compare -metric AE "$tmp/$name.png" "$root/docs/grelk.png" null: 2>&1) ||
-        [ "$differ" != 0 ]; then
-        fail "$name: the screenshot differs from docs/grelk.png in $differ pixels"
+    elif ! differ=$(python3 "$root/tools/screenshot.py" compare "$tmp/$name.png" 2>&1); then
+        fail "$name: the screenshot differs from docs/grelk.png: $differ"
     else
-        echo "ok: $name: the screenshot equals docs/grelk.png"
+        echo "ok: $name: the screenshot equals docs/grelk.png ($differ)"
     fi
 done <<CASES
 host fonts hidden|$tmp/no-fonts.conf
 host fonts visible|
 CASES
+# Whole, caption and frame too, the two screenshots are one picture under any Wine.
+hidden=$tmp/"host fonts hidden.png" visible=$tmp/"host fonts visible.png"
+if [ -f "$hidden" ] && [ -f "$visible" ]; then
+    if differ=$(compare -metric AE "$hidden" "$visible" null: 2>&1) && [ "$differ" = 0 ]; then
+        echo "ok: the two screenshots are equal, caption and frame too"
+    else
+        fail "the screenshots with the host's fonts hidden and visible differ in $differ pixels"
+    fi
+fi
 exit $((failures > 0))

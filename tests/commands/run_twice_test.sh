@@ -29,12 +29,11 @@ for i in 1 2; do
     elif [ "$(tail -n1 "$tmp/run$i.out")" != "$tmp/shot$i.png" ]; then
         echo "FAILED: run $i did not print its screenshot's path last"
         failures=$((failures + 1))
-    elif ! differ=$(compare -metric AE "$tmp/shot$i.png" "$root/docs/grelk.png" null: 2>&1) ||
-        [ "$differ" != 0 ]; then
-        echo "FAILED: run $i's screenshot differs from docs/grelk.png in $differ pixels"
+    elif ! differ=$(python3 "$root/tools/screenshot.py" compare "$tmp/shot$i.png" 2>&1); then
+        echo "FAILED: run $i's screenshot differs from docs/grelk.png: $differ"
         failures=$((failures + 1))
     else
-        echo "ok: run $i ended with exit code 0 and a complete screenshot"
+        echo "ok: run $i ended with exit code 0 and a complete screenshot ($differ)"
     fi
 done
 pids=()

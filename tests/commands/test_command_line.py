@@ -16,7 +16,7 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 # What the commands run first once their arguments are read; none may run for --help or an error.
 STAND_INS = ('apt-get', 'dpkg', 'dpkg-query', 'sudo', 'cmake', 'ctest', 'ninja', 'git', 'Xvfb',
-             'python3', 'zip', 'flock')
+             'python3', 'zip', 'flock', 'rm')
 STAND_IN_STATUS = 97
 
 # command: the variables its usage names (each one the driver checks and the command reads)
@@ -32,6 +32,7 @@ ENVIRONMENT = {
                       'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
     'fuzz':          ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
     'check_release': ('TMPDIR', 'SOURCE_DATE_EPOCH'),
+    'debian13':      ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
 }
 
 # --help after arguments the command takes is still only --help
@@ -39,6 +40,7 @@ HELP_AFTER = [
     ('test',  ['-R', 'CDialog', '--help']),
     ('soak',  ['--quick', '-h']),
     ('fuzz',  ['10', '--help']),
+    ('debian13', ['-L', 'x', '-h']),
 ]
 
 # command, arguments, what the error says
@@ -68,6 +70,10 @@ REFUSED = [
     ('fuzz',          ['10', '20'],                   "one number of seconds at most, not '10' and '20'"),
     ('fuzz',          ['99999999999999999999999'],    "SECONDS takes a whole number from 1 to 604800, not "),
     ('check_release', ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('debian13',      ['--no-such-option'],           'unknown argument: --no-such-option'),
+    ('debian13',      ['trixie'],                     'unknown argument: trixie'),
+    ('debian13',      ['-E'],                         '-E needs a value'),
+    ('debian13',      ['-R', ''],                     '-R needs a value that is not empty'),
 ]
 
 # command, a variable's value, what the error says: the environment is checked as arguments are
@@ -105,6 +111,9 @@ ACCEPTED = [
     ('soak',  ['--seconds', '5', '--seeds', '1,time 7', '--events', '300', '--quick']),
     ('fuzz',  []),
     ('fuzz',  ['30']),
+    ('debian13', []),
+    ('debian13', ['--remove']),
+    ('debian13', ['-R', 'CDialog', '--', '-V']),
 ]
 # clang-format on
 

@@ -2,8 +2,9 @@
 """The commands' driver (scripts/grelkcmd) in-process, where that is faster than a run under
 Wine: a lock's holder named only while it lives, a killed driver's programs stopped with their
 whole session (process groups of their own included), the interrupt's status and line, the
-temporary folders of commands that ended, the package lists per Debian release, and the desktop's
-scale as the run command reads it from the X tools."""
+temporary folders of commands that ended, the test command's counts with skipped tests, the
+package lists per Debian release, and the desktop's scale as the run command reads it from the X
+tools."""
 import contextlib
 import io
 import os
@@ -220,6 +221,39 @@ class TemporaryFolders(unittest.TestCase):
                 os.environ['TMPDIR'] = old
 
 
+class TestCounts(unittest.TestCase):
+    """The test command's counts from a real ctest run: a test that skips (SKIP_RETURN_CODE, as
+    the format check off Debian 12) is counted as skipped, neither passed nor failed."""
+
+    def test_skipped_tests_are_counted_apart(self):
+        from grelkcmd.commands.test import Counts
+        # name, exit status, skip code it declares
+        # clang-format off
+        cases = [
+            ('passes',            0,  None),
+            ('passes_too',        0,  77),
+            ('skips',             77, 77),
+            ('skips_too',         77, 77),
+            ('fails',             1,  None),
+            ('fails_with_77',     77, None),
+        ]
+        # clang-format on
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, 'CTestTestfile.cmake'), 'w') as f:
+                for name, status, skip in cases:
+                    f.write(f'add_test({name} "sh" "-c" "exit {status}")\n')
+                    if skip is not None:
+                        f.write(f'set_tests_properties({name} PROPERTIES SKIP_RETURN_CODE {skip})\n')
+            ran = session.Session('test')
+            try:
+                with contextlib.redirect_stderr(io.StringIO()):
+                    counts = Counts(ran)
+                    counts.ctest('--test-dir', work, '--no-tests=error')
+            finally:
+                ran.close()
+        self.assertEqual((counts.passed, counts.failed, counts.skipped), (2, 2, 2))
+
+
 class PackageLists(unittest.TestCase):
     def test_each_release_gets_its_own(self):
         # release, purposes, packages it must hold, packages it must not
@@ -228,6 +262,10 @@ class PackageLists(unittest.TestCase):
             (('debian', 'bookworm'), ('native',), {'clang', 'libclang-rt-14-dev'}, {'libclang-rt-19-dev'}),
             (('debian', 'trixie'),   ('native',), {'clang', 'libclang-rt-19-dev'}, {'libclang-rt-14-dev'}),
             (('debian', 'trixie'),   ('build', 'wine'), {'wine64', 'cmake'},      {'libclang-rt-19-dev'}),
+            # The format check runs on Debian 12 only, with its clang-format 14.
+            (('debian', 'bookworm'), ('test',),   {'clang-format', 'openbox'},  set()),
+            (('debian', 'trixie'),   ('test',),   {'openbox', 'git'},           {'clang-format'}),
+            (('debian', 'bookworm'), ('debian13',), {'mmdebstrap'},             {'wine64', 'clang-format'}),
         ]
         # clang-format on
         for release, purposes, holds, lacks in cases:

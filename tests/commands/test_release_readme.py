@@ -12,7 +12,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 TOOL = os.path.join(ROOT, 'tools', 'release_readme.py')
 TEMPLATE = os.path.join(ROOT, 'docs', 'release-readme.txt')
 ARGUMENTS = ['--version', '9.8.7.6', '--sha256', 'ab' * 32, '--commit', 'c0ffee' * 6 + 'beef',
-             '--windows-version', '6.0', '--package', 'g++-mingw-w64-x86-64-posix', '12.2.0-14+25.2',
+             '--windows-version', '6.0', '--debian', 'Debian GNU/Linux 13 (trixie)', '--package', 'g++-mingw-w64-x86-64-posix', '12.2.0-14+25.2',
              '--package', 'zip', '3.0-13']
 
 
@@ -36,6 +36,7 @@ class ReleaseReadme(unittest.TestCase):
             '    ' + 'c0ffee' * 6 + 'beef',
             '    g++-mingw-w64-x86-64-posix   12.2.0-14+25.2',
             '    zip                          3.0-13',
+            'with these packages of Debian GNU/Linux 13 (trixie):',
         ]
         # clang-format on
         lines = text.splitlines()

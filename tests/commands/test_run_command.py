@@ -28,7 +28,10 @@ import uuid
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 import grelkenv  # noqa: E402
+import wine_facts  # noqa: E402
+from grelkcmd import packages  # noqa: E402
 
 # As the commands find them (scripts/grelkcmd/paths.py).
 BUILD = os.path.realpath(os.environ.get('GRELK_BUILD') or os.path.join(ROOT, 'build'))
@@ -413,26 +416,38 @@ def png_size(path):
 class Scale(CommandTest):
     """GRELK_DPI for the run without a display: the dialog is laid out at that scale and passes the
     command's checks (its size at the scale, the complete first paint, the active caption), and
-    the next run without it is back at 96 dpi, its screenshot docs/grelk.png's pixel for pixel."""
+    the next run without it is back at 96 dpi, its screenshot docs/grelk.png's (tools/screenshot.py).
+    Where Wine would stretch Grelk instead (Wine 10, tools/wine_facts.py), the run says so and
+    stays at 96 dpi."""
 
     def scale(self):
         """The prefix's LogPixels, as Wine reads it."""
         kind, dpi = (grelkenv.Prefix(PREFIX).key('HKCU\\Control Panel\\Desktop') or {}).get('logpixels', (None, None))
         return dpi if kind == 'REG_DWORD' else None
 
+    def assert_as_documented(self, run):
+        compared = subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'screenshot.py'), 'compare',
+                                   run.environment['GRELK_SCREENSHOT']], capture_output=True, text=True)
+        self.assertEqual(compared.returncode, 0, compared.stdout + compared.stderr)
+
     def test_a_run_at_144_dpi_then_one_back_at_96(self):
-        # The window: the client size at 144 dpi (1751 x 952, worked out in test_DialogScale.cpp)
-        # with Wine's frame and caption at that scale, 3 pixels a side and 28 high.
         run = Run(self, env={'GRELK_DPI': '144'})
         self.assert_succeeded(run)
-        self.assertEqual(self.scale(), 144)
-        self.assertEqual(png_size(run.environment['GRELK_SCREENSHOT']), (1751 + 6, 952 + 6 + 28))
+        if wine_facts.lays_out_at_scale(wine_facts.running_wine()):
+            # The window: the client size at 144 dpi (1751 x 952, worked out in
+            # test_DialogScale.cpp) with Wine's frame and caption at that scale, 3 pixels a side
+            # and 28 high.
+            self.assertEqual(self.scale(), 144)
+            self.assertEqual(png_size(run.environment['GRELK_SCREENSHOT']), (1751 + 6, 952 + 6 + 28))
+        else:
+            self.assertIn('would stretch Grelk to 144 dpi, soft and off its layout: Grelk opens at 96 dpi, crisp',
+                          run.stderr, run.context())
+            self.assertEqual(self.scale(), 96)
+            self.assert_as_documented(run)
         run = Run(self)
         self.assert_succeeded(run)
         self.assertEqual(self.scale(), 96)
-        differ = subprocess.run(['compare', '-metric', 'AE', run.environment['GRELK_SCREENSHOT'],
-                                 os.path.join(ROOT, 'docs', 'grelk.png'), 'null:'], capture_output=True, text=True)
-        self.assertEqual(differ.stderr.strip(), '0', 'the run at 96 dpi differs from docs/grelk.png')
+        self.assert_as_documented(run)
 
 
 class SetUpFailures(CommandTest):
@@ -541,6 +556,10 @@ class Packages(CommandTest):
         self.work = tempfile.TemporaryDirectory()
         self.addCleanup(self.work.cleanup)
         window_managers = {'openbox', 'metacity', 'icewm', 'fluxbox', 'wmctrl'}
+        # What differs by this machine's Debian release comes from the driver's lists: the
+        # sanitizers' runtime follows the release's LLVM, and clang-format is Debian 12's only.
+        sanitizer_runtime = next(p for p in packages.lists('native') if p.startswith('libclang-rt-'))
+        formatter = {'clang-format'} & set(packages.lists('test'))
         # command, arguments, packages it needs among others, packages it must not ask for
         # clang-format off
         cases = [
@@ -548,13 +567,13 @@ class Packages(CommandTest):
                                       'x11-xserver-utils'},
                                      window_managers | {'clang-format', 'gnuplot-nox', 'git', 'zip', 'clang',
                                                         'python3-matplotlib'}),
-            ('test',    [],          {'wine64', 'xvfb', 'clang-format', 'openbox', 'clang', 'git', 'zip'},
+            ('test',    [],          {'wine64', 'xvfb', 'openbox', 'clang', 'git', 'zip'} | formatter,
                                      {'python3-matplotlib', 'libcairo2-dev'}),
             ('bench',   ['--quick'], {'wine64', 'xvfb', 'python3-matplotlib', 'gnuplot-nox', 'libcairo2-dev'},
                                      window_managers | {'clang-format', 'git', 'zip'}),
             ('release', [],          {'g++-mingw-w64-x86-64-posix', 'zip', 'git', 'icoutils'},
                                      window_managers | {'wine64', 'xvfb', 'clang-format', 'gnuplot-nox'}),
-            ('fuzz',    ['1'],       {'clang', 'libclang-rt-14-dev'},
+            ('fuzz',    ['1'],       {'clang', sanitizer_runtime},
                                      window_managers | {'wine64', 'xvfb', 'g++-mingw-w64-x86-64-posix', 'git'}),
         ]
         # clang-format on

@@ -244,16 +244,20 @@ run_at_scale() {
 
     # The client area at the scale: its size, and where it lies in the window (Wine's frame is
     # as wide on the left, right and bottom; the caption is above).
-    local client want=${client_size[$dpi]} cw ch border caption_rows
+    # The scale Grelk is laid out at: the one asked for, where this Wine lays programs out at it
+    # (Wine 8; Wine 10 would stretch Grelk, and the run command keeps it at 96 there).
+    local laid client want cw ch border caption_rows
+    laid=$(python3 "$root/tools/wine_facts.py" layout-dpi "$dpi")
+    want=${client_size[$laid]}
     client=$(client_size_of_grelk) || true
-    check "the client area ($client) is the layout's at $dpi dpi ($want)" test "$client" = "$want"
+    check "the client area ($client) is the layout's at $laid dpi ($want)" test "$client" = "$want"
     read -r cw ch <<<"$want"
     border=$(((w - cw) / 2))
     caption_rows=$((h - ch - border)) # the frame's top edge and the caption
     import -window "$window" "$tmp/window.png" 2>/dev/null || true
     local plots
     plots=$(/usr/bin/python3 -s -B "$root/tests/commands/frame_plots.py" "$tmp/window.png" "$border" \
-        "$caption_rows" ${frames[$dpi]} 2>&1) || true
+        "$caption_rows" ${frames[$laid]} 2>&1) || true
     sed 's/^/   /' <<<"$plots"
     check "every frame's plot area is filled and carries its plot" \
         eval '! grep -qv "^ok: " <<<"$plots" && [ -n "$plots" ]'
@@ -263,7 +267,9 @@ run_at_scale() {
     convert "$root/docs/grelk.png" -crop "1x1+$border+$border" +repage "$tmp/active.png"
     check_within 5 "the caption at first paint is drawn active" \
         pixel_as "$window" "$border" "$border" "$tmp/active.png"
-    if [ "$dpi" = 96 ]; then
+    # Row for row only under the Wine that drew docs/grelk.png: another draws a caption of its own
+    # height (tools/screenshot.py).
+    if [ "$laid" = 96 ] && python3 "$root/tools/screenshot.py" drawn-here >/dev/null; then
         convert "$root/docs/grelk.png" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-docs.png"
         check_within 5 "the caption at first paint equals docs/grelk.png's" \
             caption_as "$window" "$tmp/caption-docs.png" "$caption_rows"

@@ -21,7 +21,7 @@ PYTHON = ['/usr/bin/python3', '-s', '-B']
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, 'build', 'wine', 'display', 'bench')
+    packages.need(session, *packages.COMMANDS['bench'])
     out = os.path.join(paths.build, 'bench')
     grelk_args, launch_args, peer_args, cairo_args = [], [], [], []
     cold = None

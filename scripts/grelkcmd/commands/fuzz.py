@@ -11,7 +11,7 @@ from ..paths import ROOT, Paths
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, 'native')
+    packages.need(session, *packages.COMMANDS['fuzz'])
     Builds(session, paths).native('plot_math_fuzzer')
     fuzz_dir = os.path.join(paths.native, 'fuzz')
     session.stage(f'fuzzing the plotting maths for {arguments.seconds} s')

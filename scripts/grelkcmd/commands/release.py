@@ -1,6 +1,6 @@
 """scripts/release.sh: builds the release of Grelk.exe and writes Grelk-<version>-win64.zip beside
 it: the program, LICENSE, THIRD-PARTY-NOTICES.txt and a text for Windows users that names the
-commit, the Debian packages that made the bytes and the program's SHA-256. Only a committed tree
+commit, the Debian release and packages that made the bytes and the program's SHA-256. Only a committed tree
 is released: uncommitted changes to tracked files stop it. Everything in the zip comes from a
 clean checkout of that commit (release/source in the build folder), never from the working tree,
 so a file changed after the check or one that git does not track cannot reach it. The same
@@ -21,7 +21,7 @@ from ..session import indented
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, 'build', 'release')
+    packages.need(session, *packages.COMMANDS['release'])
     session.stage('checking the commit')
     status, commit = session.capture(['git', '-C', ROOT, 'rev-parse', '--verify', 'HEAD'], stderr=subprocess.DEVNULL)
     if status != 0:
@@ -89,7 +89,8 @@ def main(session, arguments):
     with open(os.path.join(stage, 'README.txt'), 'wb') as readme:
         session.step(python + [os.path.join(checkout, 'tools', 'release_readme.py'),
                                os.path.join(checkout, 'docs', 'release-readme.txt'), '--version', version, '--sha256',
-                               program_sum, '--commit', commit, '--windows-version', windows] + named, stdout=readme)
+                               program_sum, '--commit', commit, '--windows-version', windows,
+                               '--debian', packages.release_name()] + named, stdout=readme)
     # Windows line ends, so that every editor on Windows shows the lines.
     for file in ('LICENSE', 'THIRD-PARTY-NOTICES.txt'):
         with open(os.path.join(checkout, file), 'rb') as source, open(os.path.join(stage, file), 'wb') as target:

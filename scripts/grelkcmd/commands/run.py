@@ -13,10 +13,12 @@ from ..display import answers, desktop_dpi, start_xvfb
 from ..paths import WINE64, Paths
 from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
 
+import wine_facts  # noqa: E402 (tools/, on the path since prefix.py put it there)
+
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, 'build', 'wine', 'display')
+    packages.need(session, *packages.COMMANDS['run'])
     builds = Builds(session, paths)
     builds.win('Grelk', 'grelkctl', 'wine_warmup')
     grelkctl_exe = os.path.join(paths.win, 'tools', 'grelkctl.exe')
@@ -32,6 +34,17 @@ def main(session, arguments):
         status = grelk.wait()
         if status != 0:
             session.fail(f'Grelk.exe ended with exit code {status}', status=status)
+
+    def layout_dpi(dpi):
+        # The scale Grelk is laid out at: the one asked for, where this Wine lays programs out at it.
+        if dpi == DEFAULT_DPI:
+            return dpi
+        version = session.output([WINE64, '--version']).split()[0]
+        if wine_facts.lays_out_at_scale(version):
+            return dpi
+        session.say(f'{version} would stretch Grelk to {dpi} dpi, soft and off its layout: '
+                    f'Grelk opens at {DEFAULT_DPI} dpi, crisp')
+        return DEFAULT_DPI
 
     def check_layout(dpi):
         # The dialog's size as DialogLayout.h gives it at the prefix's scale: a prefix that lost
@@ -52,7 +65,7 @@ def main(session, arguments):
         # The build is done: other commands may use the build folder while Grelk stays open.
         builds.let_go()
         # The desktop's scale (or GRELK_DPI), which the desktop prefix hands to Wine.
-        dpi = desktop_dpi(session, arguments.get('GRELK_DPI'))
+        dpi = layout_dpi(desktop_dpi(session, arguments.get('GRELK_DPI')))
         prefix = Prefix(session, paths.desktop_prefix, X11_DRIVER_DESKTOP, dpi)
         prefix.start_wine(warmup)
         grelk = start_grelk()
@@ -68,12 +81,15 @@ def main(session, arguments):
         grelk_status(grelk)
         return 0
 
-    dpi = arguments.get('GRELK_DPI') or DEFAULT_DPI
+    dpi = layout_dpi(arguments.get('GRELK_DPI') or DEFAULT_DPI)
     start_xvfb(session, dpi)
     prefix = Prefix(session, paths.prefix, dpi=dpi)
     prefix.start_wine(warmup)
     shot = arguments.get('GRELK_SCREENSHOT') or os.path.join(paths.build, 'grelk.png')
     grelk = start_grelk()
+    # The size first: a dialog laid out at another size (another font or dpi) never shows the
+    # hand-worked first paint, and under Wine 10 it is not drawn as that paint at all.
+    check_layout(dpi)
     # The screen must show every pixel of the first paint before the screenshot.
     session.stage("waiting for Grelk's first paint")
     if grelkctl('wait-painted') != 0:
@@ -82,7 +98,6 @@ def main(session, arguments):
             if status != 0:
                 session.say(f'Grelk.exe ended with exit code {status}')
         session.fail('Grelk did not show its dialog')
-    check_layout(dpi)
     session.stage("activating Grelk's dialog")
     if grelkctl('activate') != 0:
         session.fail("Grelk's caption did not turn active")

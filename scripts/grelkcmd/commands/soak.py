@@ -22,7 +22,7 @@ def main(session, arguments):
         for name, default in (('GRELK_STORM_SECONDS', '60'), ('GRELK_STORM_SEEDS', '1 time time'),
                               ('GRELK_STORM_EVENTS', '1000000000')):
             os.environ[name] = os.environ.get(name) or default
-    packages.need(session, 'build', 'wine', 'display')
+    packages.need(session, *packages.COMMANDS['soak'])
     Builds(session, paths).win('soak_tests', 'wine_warmup')
     start_xvfb(session)
     Prefix(session, paths.prefix).start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'))

@@ -9,8 +9,9 @@ if the filter picks one of its suites. The filter is tried first, with ctest -N 
 build once Wine is up, so that one that matches no test fails before any test runs.
 
 A failing suite does not stop the rest: every run and the fuzzer go to the end, the closing line
-"tests: N passed, N failed" counts them all (the fuzzer as one test), and the exit status is 1 if
-anything failed. A failed build still stops the command at once.
+"tests: N passed, N failed, N skipped" counts them all (the fuzzer as one test; a test that skips
+says why, as the format check does off Debian 12, and ends with ctest's SKIP_RETURN_CODE), and the
+exit status is 1 if anything failed. A failed build still stops the command at once.
 """
 import os
 import re
@@ -28,6 +29,7 @@ class Counts:
         self.session = session
         self.passed = 0
         self.failed = 0
+        self.skipped = 0
 
     def ctest(self, *arguments):
         """Runs ctest to the end and adds its counts. A run that fails without a failing test in
@@ -35,20 +37,27 @@ class Counts:
         found) counts as one failure, so that it cannot pass unseen."""
         log = self.session.tmp_file('ctest.log')
         status = self.session.call(['ctest', '--output-log', log, *arguments])
-        failed = total = 0
         try:
             with open(log, encoding='utf-8', errors='replace') as f:
-                found = re.findall(r' ([0-9]+) tests failed out of ([0-9]+)$', f.read(), re.M)
-            if found:
-                failed, total = map(int, found[-1])
+                failed, total, skipped = summary(f.read())
         except OSError:
-            pass
+            failed = total = skipped = 0
         if status != 0 and failed == 0:
             self.session.say(f'ctest ended with status {status} and no failing test in its summary: '
                              'counted as one failure')
             failed, total = 1, total + 1
-        self.passed += total - failed
+        self.passed += total - failed - skipped
         self.failed += failed
+        self.skipped += skipped
+
+
+def summary(log):
+    """(failed, total, skipped) of a ctest log: its last "N tests failed out of M", which counts
+    a skipped test among the M, and the tests it lists as "(Skipped)" among those that did not
+    run."""
+    found = re.findall(r' ([0-9]+) tests failed out of ([0-9]+)$', log, re.M)
+    failed, total = map(int, found[-1]) if found else (0, 0)
+    return failed, total, len(re.findall(r'^\s*[0-9]+ - .* \(Skipped\)$', log, re.M))
 
 
 def listed(session, *arguments):
@@ -64,7 +73,7 @@ def main(session, arguments):
     # The run commands that the tests start lay Grelk out at 96 dpi, whatever the caller's
     # GRELK_DPI: a test that wants another scale sets it.
     os.environ.pop('GRELK_DPI', None)
-    packages.need(session, 'build', 'wine', 'display', 'test', 'native')
+    packages.need(session, *packages.COMMANDS['test'])
     builds = Builds(session, paths)
     counts = Counts(session)
     fuzz = None
@@ -111,5 +120,5 @@ def main(session, arguments):
             indented('\n'.join(text.splitlines()[-80:]))
             session.say(f'the fuzzer failed; its whole output is in {fuzz_log}')
             counts.failed += 1
-    print(f'tests: {counts.passed} passed, {counts.failed} failed', flush=True)
+    print(f'tests: {counts.passed} passed, {counts.failed} failed, {counts.skipped} skipped', flush=True)
     return 1 if counts.failed else 0
