@@ -34,3 +34,9 @@ def set_environment(paths):
     env.pop('LANGUAGE', None)
     # Python's byte-code caches would land in the source tree (bench/__pycache__).
     env['PYTHONDONTWRITEBYTECODE'] = '1'
+    # Wine 10's wineserver aborts ("free(): invalid pointer") whenever TMPDIR is set, in any
+    # prefix: the command keeps the caller's TMPDIR for its own temporary folder (session.tmp)
+    # and hands TMPDIR to no program it starts.
+    if env.get('TMPDIR'):
+        env['GRELK_TMPDIR'] = env['TMPDIR']
+    env.pop('TMPDIR', None)

@@ -146,7 +146,7 @@ class Session:
     @property
     def tmp(self):
         if self._tmp is None:
-            base = os.environ.get('TMPDIR') or '/tmp'
+            base = os.environ.get('TMPDIR') or os.environ.get('GRELK_TMPDIR') or '/tmp'
             remove_dead_tmps(base)
             path = os.path.join(base, f'grelk.{os.getpid()}-{start_time(os.getpid())}')
             os.makedirs(path)

@@ -146,7 +146,9 @@ def main(session, arguments):
         session.fail(f'installing the packages in the root failed: apt-get ended with exit status {status}')
 
     session.stage(f'the test command in the Debian {RELEASE} root')
-    test_status, tests = in_namespace(session, root, ['scripts/test.sh'] + arguments.ctest)
+    # After --, so that ctest's own options (-V) pass as the filters do.
+    test_status, tests = in_namespace(session, root, ['scripts/test.sh'] + (['--'] + arguments.ctest
+                                                                           if arguments.ctest else []))
     if not tests.startswith('tests: '):
         tests = ''
     session.stage(f'the run command in the Debian {RELEASE} root, headless')
