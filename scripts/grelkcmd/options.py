@@ -334,9 +334,9 @@ the root outlives this command.
 
 def usage(command):
     """The command's usage with its Environment section."""
-    spec = COMMANDS[command]
-    lines = [spec.usage.rstrip('\n'), '', 'Environment:']
-    for name in spec.environment:
+    entry = COMMANDS[command]
+    lines = [entry.usage.rstrip('\n'), '', 'Environment:']
+    for name in entry.environment:
         for number, line in enumerate(VARIABLES[name][0]):
             lines.append(f'  {name if number == 0 else "":<20} {line}')
     return '\n'.join(lines) + '\n'
@@ -345,10 +345,10 @@ def usage(command):
 def read(command, arguments, environ):
     """Arguments with every argument and every variable the command reads checked; raises Help or
     UsageError. Reads only: nothing is made, installed or started."""
-    spec = COMMANDS[command]
+    entry = COMMANDS[command]
     got = Arguments()
-    spec.parse(list(arguments), got)
-    for name in spec.environment:
+    entry.parse(list(arguments), got)
+    for name in entry.environment:
         value = environ.get(name, '')
         if value:
             got.values[name] = VARIABLES[name][1](name, value)

@@ -79,8 +79,8 @@ def main(argv):
     image = load(argv[0])
     left, top = int(argv[1]), int(argv[2])
     failed = False
-    for spec in argv[3:]:
-        name, _, rect = spec.partition('=')
+    for given in argv[3:]:
+        name, _, rect = given.partition('=')
         frame = tuple(int(n) for n in rect.split(','))
         found = faults(image, left, top, frame)
         failed = failed or bool(found)

@@ -21,6 +21,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 from grelkcmd import display, locks, packages, session  # noqa: E402
 from grelkcmd.processes import Child, start_time  # noqa: E402
+from test_command_ends import wait_for  # noqa: E402
 
 
 def carrying(tag):
@@ -36,13 +37,6 @@ def carrying(tag):
             continue
     return found
 
-
-def wait_for(test, condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            test.fail(f'{what} did not come within {seconds} s')
-        time.sleep(0.05)
 
 
 def ended_pid():
