@@ -180,8 +180,10 @@ class Prefix:
             self.logged("making the Wine prefix (waiting for its wineserver to save it)", [WINESERVER, '-w'])
         self.session.stage("writing the Wine prefix's settings")
         # A wineserver of the set-up's own, so that what it says (a registry it cannot save when
-        # it ends) goes to the set-up log; it ends 2 s after the last step, saving the registry.
-        self.logged('starting a wineserver for the set-up', [WINESERVER, '-p2'])
+        # it ends) goes to the set-up log; it ends 5 s after the last step, saving the registry.
+        # Not sooner: a step that starts while it is ending fails with no output (seen with 2 s
+        # on a loaded machine, each step started through the guard).
+        self.logged('starting a wineserver for the set-up', [WINESERVER, '-p5'])
         self.session.call([WINE64, 'reg', 'delete', X11_DRIVER_KEY, '/f'], env=self.env,  # absent at first
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for item in self.x11_driver:
