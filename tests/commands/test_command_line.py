@@ -185,23 +185,22 @@ class CommandLine(unittest.TestCase):
         for command, arguments, error in REFUSED:
             with self.subTest(command=command, arguments=arguments):
                 result = self.run_command(command, arguments)
-                self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
-                self.assertEqual(result.stdout, '')
-                first, _, usage = result.stderr.partition('\n\n')
-                self.assertTrue(first.startswith('%s.sh: %s' % (command, error)), first)
-                self.assert_usage(usage, command)
-                self.assert_nothing_done()
+                self.assert_refused(result, command, error)
+
+    def assert_refused(self, result, command, error):
+        """Exit 2, the error then the usage on standard error, nothing else done."""
+        self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+        self.assertEqual(result.stdout, '')
+        first, _, usage = result.stderr.partition('\n\n')
+        self.assertTrue(first.startswith('%s.sh: %s' % (command, error)), first)
+        self.assert_usage(usage, command)
+        self.assert_nothing_done()
 
     def test_a_bad_value_of_a_variable_exits_2_naming_it(self):
         for command, env, error in REFUSED_ENVIRONMENT:
             with self.subTest(command=command, env=env):
                 result = self.run_command(command, [], env)
-                self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
-                self.assertEqual(result.stdout, '')
-                first, _, usage = result.stderr.partition('\n\n')
-                self.assertTrue(first.startswith('%s.sh: %s' % (command, error)), first)
-                self.assert_usage(usage, command)
-                self.assert_nothing_done()
+                self.assert_refused(result, command, error)
 
     def test_arguments_a_command_takes_get_past_the_check(self):
         for command, arguments in ACCEPTED:
