@@ -36,8 +36,13 @@ bool DemoPaintCheck::Complete(HWND hTopLevel)
     const MemorySurface& shown = large.copy.Take(large.screen);
     for (size_t walk = 0; walk < large.expected.size(); ++walk)
         if (shown == *large.expected[walk])
-            return Shows(m_frames[kWalkFrame], walk) && Shows(m_frames[kSineFrame], 0) &&
-                   Shows(m_frames[kSpiralFrame], 0);
+        {
+            if (!Shows(m_frames[kWalkFrame], walk) || !Shows(m_frames[kSineFrame], 0) ||
+                !Shows(m_frames[kSpiralFrame], 0))
+                return false;
+            m_shownPaint = static_cast<int>(walk) + 1;
+            return true;
+        }
     return false;
 }
 
@@ -78,6 +83,5 @@ void DemoPaintCheck::DrawExpected()
 
 bool DemoPaintCheck::Shows(Frame& frame, size_t expected)
 {
-
     return frame.copy.Take(frame.screen) == *frame.expected[expected];
 }

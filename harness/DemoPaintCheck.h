@@ -20,6 +20,9 @@ public:
     static const int kWalks = 4;
 
     bool Complete(HWND hTopLevel) override;
+    // Which of the program's paints the last complete check saw, by its walk: 1 for the first
+    // paint, up to kWalks.
+    int ShownPaint() const { return m_shownPaint; }
 
 private:
     struct Frame
@@ -36,4 +39,5 @@ private:
 
     Frame m_frames[kDemoFrames];
     bool m_located = false;
+    int m_shownPaint = 0;
 };

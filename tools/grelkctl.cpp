@@ -1,8 +1,11 @@
 // Drives a running Grelk from another process in the same Wine prefix.
 //   grelkctl click <control id>   presses a button of the main dialog, as a user's click would
 //   grelkctl wait                 returns once the main dialog exists
-//   grelkctl wait-painted         returns once the screen shows the dialog's complete first paint:
-//                                 every pixel of its four frames as the program draws them
+//   grelkctl wait-painted         returns once the screen shows a complete paint of the dialog:
+//                                 every pixel of its four frames as the program draws them in its
+//                                 first paint, or in one of the next three (each draws a new walk)
+//   grelkctl shows-first          the same wait; then exits 0 if the screen shows the first paint,
+//                                 3 if the program has painted the dialog again since
 //   grelkctl activate [SECONDS]   has Wine announce the dialog's activation anew, once it is the
 //                                 foreground window, and returns once the screen shows its caption
 //                                 active (see ActivateAnew); exits 1 if that does not come within
@@ -38,20 +41,21 @@ HWND FindMainDialog()
     return nullptr;
 }
 
-// Polls the frames' pixels on screen until they show the first paint, for up to `timeoutMs`.
-bool WaitForFirstPaint(HWND hDialog, DWORD timeoutMs)
+// Polls the frames' pixels on screen until they show a complete paint, for up to `timeoutMs`:
+// which of the program's paints it is (1 for the first), or 0 if none came.
+int WaitForCompletePaint(HWND hDialog, DWORD timeoutMs)
 {
     DemoPaintCheck check;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs)
     {
         if (!IsWindow(hDialog))
-            return false;
+            return 0;
         if (IsWindowVisible(hDialog) && check.Complete(hDialog))
-            return true;
+            return check.ShownPaint();
         Sleep(20);
     }
-    return false;
+    return 0;
 }
 
 // Whether the screen shows the dialog's caption active: the caption's first pixel (inside the
@@ -125,8 +129,8 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
 }
 
 constexpr const char* kUsage =
-    "usage: grelkctl click ID | wait | wait-painted | activate [SECONDS] | client-size |\n"
-    "       check-size [DPI]\n";
+    "usage: grelkctl click ID | wait | wait-painted | shows-first | activate [SECONDS] |\n"
+    "       client-size | check-size [DPI]\n";
 
 // The whole number from 1 to `most` that the text gives, or 0 if it gives none.
 DWORD Number(const wchar_t* text, unsigned long most)
@@ -164,7 +168,7 @@ bool KnownCommand(int argc, wchar_t** argv)
         return argc == 2 || (argc == 3 && Dpi(argv[2]) != 0);
     return argc == 2 &&
            (std::wcscmp(command, L"wait") == 0 || std::wcscmp(command, L"wait-painted") == 0 ||
-            std::wcscmp(command, L"client-size") == 0);
+            std::wcscmp(command, L"shows-first") == 0 || std::wcscmp(command, L"client-size") == 0);
 }
 }
 
@@ -192,14 +196,20 @@ int wmain(int argc, wchar_t** argv)
         // Posted, not sent: the dialog handles the click in its own loop, as it would a user's.
         PostMessageW(hButton, BM_CLICK, 0, 0);
     }
-    else if (std::wcscmp(argv[1], L"wait-painted") == 0)
+    else if (std::wcscmp(argv[1], L"wait-painted") == 0 || std::wcscmp(argv[1], L"shows-first") == 0)
     {
-        if (!WaitForFirstPaint(hDialog, 30000))
+        const int paint = WaitForCompletePaint(hDialog, 30000);
+        if (paint == 0)
         {
             std::fputs("grelkctl: the screen did not show the dialog's complete first paint within "
                        "30 s\n",
                        stderr);
             return 1;
+        }
+        if (paint > 1 && std::wcscmp(argv[1], L"shows-first") == 0)
+        {
+            std::fprintf(stderr, "grelkctl: the screen shows the dialog's paint number %d\n", paint);
+            return 3;
         }
     }
     else if (std::wcscmp(argv[1], L"activate") == 0)

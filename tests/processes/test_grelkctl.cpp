@@ -1,5 +1,7 @@
 // The commands' helper grelkctl.exe as the run command uses it: a sub-command it does not know
-// ends it with 2 at once, and an activation that the screen never shows fails.
+// ends it with 2 at once, an activation that the screen never shows fails, and a dialog painted
+// again is told from its first paint.
+#include "harness/DemoPaintCheck.h"
 #include "harness/GrelkProcess.h"
 #include "harness/WinePath.h"
 
@@ -45,6 +47,7 @@ const RefusedCase kRefused[] = {
     {L"activate 0",        "a wait of no time"},
     {L"activate soon",     "a wait that is no number"},
     {L"wait-painted 5",    "an argument wait-painted does not take"},
+    {L"shows-first 1",     "an argument shows-first does not take"},
     {L"check-size now",    "a scale that is no number"},
     {L"check-size 95",     "a scale below 96 dpi"},
     {L"check-size 481",    "a scale above 480 dpi"},
@@ -77,4 +80,26 @@ TEST(Grelkctl, ActivateFailsWhenTheCaptionNeverShowsActive)
     // Shown again, the same activation succeeds: the failure above was the hidden dialog's.
     ShowWindow(hDialog, SW_SHOW);
     EXPECT_EQ(RunGrelkctl(L"activate 20", 60000), 0u);
+}
+
+// Invalidated as an X expose invalidates it, the dialog is painted again with the program's next
+// walk: once the screen shows that paint, shows-first must not take it for the first. (That it
+// takes the first paint for the first, every headless run command's screenshot shows.)
+TEST(Grelkctl, ShowsFirstTellsALaterPaintFromTheFirst)
+{
+    GrelkProcess grelk(GRELK_EXE);
+    const HWND hDialog = grelk.WaitForPaintedDialog();
+    ASSERT_NE(hDialog, nullptr) << grelk.Missed();
+    RedrawWindow(hDialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    DemoPaintCheck check;
+    const DWORD start = GetTickCount();
+    bool repainted = false;
+    while (!repainted && GetTickCount() - start < 30000)
+    {
+        repainted = check.Complete(hDialog) && check.ShownPaint() > 1;
+        if (!repainted)
+            Sleep(20);
+    }
+    ASSERT_TRUE(repainted) << "the screen never showed the dialog's second paint within 30 s";
+    EXPECT_EQ(RunGrelkctl(L"shows-first", 60000), 3u);
 }

@@ -15,6 +15,9 @@ from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
 
 import wine_facts  # noqa: E402 (tools/, on the path since prefix.py put it there)
 
+# Tries at a screenshot of the first paint (see main).
+SCREENSHOT_ATTEMPTS = 3
+
 
 def main(session, arguments):
     paths = Paths(arguments)
@@ -81,36 +84,56 @@ def main(session, arguments):
         grelk_status(grelk)
         return 0
 
+    def screenshot(shot):
+        # Starts Grelk, takes SHOT of its dialog's complete first paint and closes it: False if
+        # the screen showed a later paint by then.
+        grelk = start_grelk()
+        # The size first: a dialog laid out at another size (another font or dpi) never shows the
+        # hand-worked first paint, and under Wine 10 it is not drawn as that paint at all.
+        check_layout(dpi)
+        # The screen must show every pixel of the paint before the screenshot.
+        session.stage("waiting for Grelk's first paint")
+        if grelkctl('wait-painted') != 0:
+            if not grelk.running():
+                status = grelk.wait()
+                if status != 0:
+                    session.say(f'Grelk.exe ended with exit code {status}')
+            session.fail('Grelk did not show its dialog')
+        session.stage("activating Grelk's dialog")
+        if grelkctl('activate') != 0:
+            session.fail("Grelk's caption did not turn active")
+        session.stage('taking the screenshot')
+        found = session.capture(['timeout', '10', 'xdotool', 'search', '--sync', '--onlyvisible',
+                                 '--name', '^Grelk$'])[1]
+        window = (found.split() or [''])[0]
+        if not window:
+            session.fail(f"Grelk's window is not on the X display {os.environ['DISPLAY']}")
+        session.step(['import', '-window', window, shot])
+        # Paints only follow one another: the first paint still on screen after the screenshot
+        # was on it during the screenshot.
+        first = grelkctl('shows-first')
+        if first not in (0, 3):
+            session.fail('the screen did not show Grelk\'s dialog complete after the screenshot')
+        session.stage('closing Grelk')
+        grelkctl('click', '1')  # IDOK
+        if grelk.wait(20) is None:
+            session.fail('Grelk did not end within 20 s of OK')
+        grelk_status(grelk)
+        return first == 0
+
     dpi = layout_dpi(arguments.get('GRELK_DPI') or DEFAULT_DPI)
     start_xvfb(session, dpi)
     prefix = Prefix(session, paths.prefix, dpi=dpi)
     prefix.start_wine(warmup)
     shot = arguments.get('GRELK_SCREENSHOT') or os.path.join(paths.build, 'grelk.png')
-    grelk = start_grelk()
-    # The size first: a dialog laid out at another size (another font or dpi) never shows the
-    # hand-worked first paint, and under Wine 10 it is not drawn as that paint at all.
-    check_layout(dpi)
-    # The screen must show every pixel of the first paint before the screenshot.
-    session.stage("waiting for Grelk's first paint")
-    if grelkctl('wait-painted') != 0:
-        if not grelk.running():
-            status = grelk.wait()
-            if status != 0:
-                session.say(f'Grelk.exe ended with exit code {status}')
-        session.fail('Grelk did not show its dialog')
-    session.stage("activating Grelk's dialog")
-    if grelkctl('activate') != 0:
-        session.fail("Grelk's caption did not turn active")
-    session.stage('taking the screenshot')
-    found = session.capture(['timeout', '10', 'xdotool', 'search', '--sync', '--onlyvisible', '--name', '^Grelk$'])[1]
-    window = (found.split() or [''])[0]
-    if not window:
-        session.fail(f"Grelk's window is not on the X display {os.environ['DISPLAY']}")
-    session.step(['import', '-window', window, shot])
-    session.stage('closing Grelk')
-    grelkctl('click', '1')  # IDOK
-    if grelk.wait(20) is None:
-        session.fail('Grelk did not end within 20 s of OK')
-    grelk_status(grelk)
-    print(shot, flush=True)
-    return 0
+    # Wine 10 may paint a new dialog twice: an X expose that comes in once its first paint has
+    # begun has Wine paint it again (about one run in ten on a busy machine), and Grelk draws a
+    # new walk on every paint. The screenshot must show the first paint: Grelk starts anew.
+    for attempt in range(1, SCREENSHOT_ATTEMPTS + 1):
+        if screenshot(shot):
+            print(shot, flush=True)
+            return 0
+        session.say("Wine painted Grelk's dialog again before the screenshot"
+                    + (': starting Grelk again' if attempt < SCREENSHOT_ATTEMPTS else ''))
+    session.fail(f"the screenshot showed a later paint than Grelk's first {SCREENSHOT_ATTEMPTS} times")
+
