@@ -46,6 +46,20 @@ bool DemoPaintCheck::Complete(HWND hTopLevel)
     return false;
 }
 
+int DemoPaintCheck::WaitForPaint(HWND hDialog, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs)
+    {
+        if (!IsWindow(hDialog))
+            return 0;
+        if (IsWindowVisible(hDialog) && Complete(hDialog))
+            return ShownPaint();
+        Sleep(20);
+    }
+    return 0;
+}
+
 bool DemoPaintCheck::Locate(HWND hDialog)
 {
     bool resized = !m_located;

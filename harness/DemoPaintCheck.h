@@ -23,6 +23,9 @@ public:
     // Which of the program's paints the last complete check saw, by its walk: 1 for the first
     // paint, up to kWalks.
     int ShownPaint() const { return m_shownPaint; }
+    // Polls the screen until it shows a complete paint of `hDialog`: which paint (ShownPaint),
+    // or 0 if none came within `timeoutMs` or the dialog went away.
+    int WaitForPaint(HWND hDialog, DWORD timeoutMs);
 
 private:
     struct Frame

@@ -41,23 +41,6 @@ HWND FindMainDialog()
     return nullptr;
 }
 
-// Polls the frames' pixels on screen until they show a complete paint, for up to `timeoutMs`:
-// which of the program's paints it is (1 for the first), or 0 if none came.
-int WaitForCompletePaint(HWND hDialog, DWORD timeoutMs)
-{
-    DemoPaintCheck check;
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs)
-    {
-        if (!IsWindow(hDialog))
-            return 0;
-        if (IsWindowVisible(hDialog) && check.Complete(hDialog))
-            return check.ShownPaint();
-        Sleep(20);
-    }
-    return 0;
-}
-
 // Whether the screen shows the dialog's caption active: the caption's first pixel (inside the
 // frame, left of the icon) in the active caption's colour.
 bool ShowsActiveCaption(HWND hDialog, ScreenCopy& screen)
@@ -196,9 +179,10 @@ int wmain(int argc, wchar_t** argv)
         // Posted, not sent: the dialog handles the click in its own loop, as it would a user's.
         PostMessageW(hButton, BM_CLICK, 0, 0);
     }
-    else if (std::wcscmp(argv[1], L"wait-painted") == 0 || std::wcscmp(argv[1], L"shows-first") == 0)
+    else if (std::wcscmp(argv[1], L"wait-painted") == 0 ||
+             std::wcscmp(argv[1], L"shows-first") == 0)
     {
-        const int paint = WaitForCompletePaint(hDialog, 30000);
+        const int paint = DemoPaintCheck().WaitForPaint(hDialog, 30000);
         if (paint == 0)
         {
             std::fputs("grelkctl: the screen did not show the dialog's complete first paint within "
@@ -208,7 +192,8 @@ int wmain(int argc, wchar_t** argv)
         }
         if (paint > 1 && std::wcscmp(argv[1], L"shows-first") == 0)
         {
-            std::fprintf(stderr, "grelkctl: the screen shows the dialog's paint number %d\n", paint);
+            std::fprintf(stderr, "grelkctl: the screen shows the dialog's paint number %d\n",
+                         paint);
             return 3;
         }
     }

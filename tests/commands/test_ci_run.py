@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-""".ci/run, with stand-ins for the two commands it runs (the test command here and, with
-GRELK_CI_DEBIAN13=1, in the Debian 13 root): both run whatever the first ends with; it fails when
-either fails, also one that ends 0 without its closing line or with failures in it; its closing
-line adds up both. Without GRELK_CI_DEBIAN13 only the test command here runs."""
+""".ci/run, with stand-ins for the two commands it runs (the test command here and in the Debian 13
+root): both run whatever the first ends with; it fails when either fails, also one that ends 0
+without its closing line or with failures in it; its closing line adds up both. With
+GRELK_CI_DEBIAN13=0 only the test command here runs."""
 import os
 import shutil
 import subprocess
@@ -13,7 +13,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 
 
 class CiRun(unittest.TestCase):
-    def run_ci(self, here, root, debian13='1'):
+    def run_ci(self, here, root, debian13=None):
         """.ci/run in a tree whose scripts/test.sh and scripts/debian13.sh print their line and
         end with their status, each (line, status); returns (status, closing line, output)."""
         with tempfile.TemporaryDirectory() as work:
@@ -33,7 +33,7 @@ class CiRun(unittest.TestCase):
             result = subprocess.run([os.path.join(work, '.ci', 'run')], capture_output=True,
                                     text=True, timeout=60, env=env)
             with open(ran) as f:
-                self.assertEqual(f.read().split(), ['test', 'debian13'] if debian13 == '1' else ['test'],
+                self.assertEqual(f.read().split(), ['test'] if debian13 == '0' else ['test', 'debian13'],
                                  'the commands that ran')
         return result.returncode, result.stdout.splitlines()[-1], result.stdout + result.stderr
 
@@ -52,20 +52,18 @@ class CiRun(unittest.TestCase):
         ]
         # clang-format on
         for name, here, root, status, closing in cases:
-            with self.subTest(name):
-                got_status, got_closing, output = self.run_ci(here, root)
-                self.assertEqual(got_status, status, output)
-                self.assertEqual(got_closing, closing, output)
-
+            for setting in (None, '1'):
+                with self.subTest(name, GRELK_CI_DEBIAN13=setting):
+                    got_status, got_closing, output = self.run_ci(here, root, debian13=setting)
+                    self.assertEqual(got_status, status, output)
+                    self.assertEqual(got_closing, closing, output)
 
     def test_without_the_debian_13_half(self):
         failing13 = ('tests: 1 passed, 5 failed, 0 skipped', 1)
-        for setting in (None, '0'):
-            with self.subTest(GRELK_CI_DEBIAN13=setting):
-                status, closing, output = self.run_ci(('tests: 120 passed, 0 failed, 0 skipped', 0), failing13,
-                                                      debian13=setting)
-                self.assertEqual(status, 0, output)
-                self.assertEqual(closing, 'tests: 120 passed, 0 failed, 0 skipped', output)
+        status, closing, output = self.run_ci(('tests: 120 passed, 0 failed, 0 skipped', 0), failing13,
+                                              debian13='0')
+        self.assertEqual(status, 0, output)
+        self.assertEqual(closing, 'tests: 120 passed, 0 failed, 0 skipped', output)
 
 
 if __name__ == '__main__':

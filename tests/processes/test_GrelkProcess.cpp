@@ -1,5 +1,6 @@
 // Grelk.exe as a process, driven from this one: how it ends, its first walk, the registry.
 #include "harness/Colours.h"
+#include "harness/DemoPaintCheck.h"
 #include "harness/DialogLayout.h"
 #include "harness/FrameCapture.h"
 #include "harness/GrelkProcess.h"
@@ -102,19 +103,45 @@ TEST(GrelkProcess, EachWayOfClosingEndsTheProcessWithNothingLeft)
     }
 }
 
+namespace
+{
+// One run's walk frame as its first paint shows it on screen. Under Wine 10 a new dialog is now
+// and then painted twice (an X expose that comes in once the first paint has begun), and every
+// paint draws the next walk: a run whose screen shows a later paint once the frame is captured
+// (paints only follow one another) is started anew.
+std::unique_ptr<MemorySurface> CaptureFirstWalk(std::string& mismatch)
+{
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        GrelkProcess grelk(GRELK_EXE);
+        HWND hDialog = grelk.WaitForPaintedDialog();
+        if (hDialog == nullptr)
+        {
+            ADD_FAILURE() << grelk.Missed();
+            return nullptr;
+        }
+        mismatch = LayoutMismatch(hDialog);
+        auto walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
+        const int paint = DemoPaintCheck().WaitForPaint(hDialog, 30000);
+        PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
+        EXPECT_EQ(grelk.WaitForExit(), 0u) << grelk.Missed();
+        if (paint == 1)
+            return walk;
+        EXPECT_NE(paint, 0) << "the screen no longer showed the dialog's complete paint";
+    }
+    ADD_FAILURE() << "three runs in a row showed a later paint than the first";
+    return nullptr;
+}
+} // namespace
+
 TEST(GrelkProcess, TwoRunsDrawTheSameFirstWalk)
 {
     std::unique_ptr<MemorySurface> walks[2];
     std::string mismatch;
     for (auto& walk : walks)
     {
-        GrelkProcess grelk(GRELK_EXE);
-        HWND hDialog = grelk.WaitForPaintedDialog();
-        ASSERT_NE(hDialog, nullptr) << grelk.Missed();
-        mismatch = LayoutMismatch(hDialog);
-        walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
-        PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
-        EXPECT_EQ(grelk.WaitForExit(), 0u) << grelk.Missed();
+        walk = CaptureFirstWalk(mismatch);
+        ASSERT_NE(walk, nullptr);
     }
     EXPECT_TRUE(*walks[0] == *walks[1]);
     if (!mismatch.empty() && !RunningUnderWine())

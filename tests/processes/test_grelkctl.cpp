@@ -90,7 +90,8 @@ TEST(Grelkctl, ShowsFirstTellsALaterPaintFromTheFirst)
     GrelkProcess grelk(GRELK_EXE);
     const HWND hDialog = grelk.WaitForPaintedDialog();
     ASSERT_NE(hDialog, nullptr) << grelk.Missed();
-    RedrawWindow(hDialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RedrawWindow(hDialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     DemoPaintCheck check;
     const DWORD start = GetTickCount();
     bool repainted = false;
