@@ -127,8 +127,8 @@ def main(session, arguments):
     prefix.start_wine(warmup)
     shot = arguments.get('GRELK_SCREENSHOT') or os.path.join(paths.build, 'grelk.png')
     # Wine 10 may paint a new dialog twice: an X expose that comes in once its first paint has
-    # begun has Wine paint it again (about one run in ten on a busy machine), and Grelk draws a
-    # new walk on every paint. The screenshot must show the first paint: Grelk starts anew.
+    # begun has Wine paint it again (now and then on a busy machine), and Grelk draws a new walk
+    # on every paint. The screenshot must show the first paint: Grelk starts anew.
     for attempt in range(1, SCREENSHOT_ATTEMPTS + 1):
         if screenshot(shot):
             print(shot, flush=True)
