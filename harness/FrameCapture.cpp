@@ -66,6 +66,10 @@ std::string FramesNotWhollyPainted(HWND hDialog)
 std::string FramesNotRedrawn(HWND hDialog)
 {
     WhitenFrames(hDialog);
-    PaintOnce(hDialog);
+    // The dialog's paint alone, not UpdateWindow's: a frame that holds an update region of its
+    // own (an expose that Wine 10 took from the X server late, after a move) would paint its
+    // etched edge over the plot's border right after it. It paints at the next message loop.
+    InvalidateCorner(hDialog, false);
+    RedrawWindow(hDialog, nullptr, nullptr, RDW_UPDATENOW | RDW_NOCHILDREN);
     return FramesNotWhollyPainted(hDialog);
 }

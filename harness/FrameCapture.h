@@ -19,6 +19,6 @@ std::unique_ptr<MemorySurface> CaptureFromScreen(HWND hWnd);
 // The ids, space-separated, of the main dialog's frames that are not wholly a panel: a white pixel
 // left, or a corner not in the border colour. Empty when all four are.
 std::string FramesNotWhollyPainted(HWND hDialog);
-// The same after the frames are whitened and the dialog painted once (PaintOnce): the frames
-// that one paint does not wholly redraw.
+// The same after the frames are whitened and the dialog painted once (its corner invalidated, as
+// PaintOnce does, and its own paint run at once): the frames that one paint does not wholly redraw.
 std::string FramesNotRedrawn(HWND hDialog);
