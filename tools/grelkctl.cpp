@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace
 {
@@ -41,18 +42,25 @@ HWND FindMainDialog()
     return nullptr;
 }
 
-// Whether the screen shows the dialog's caption active: the caption's first pixel (inside the
-// frame, left of the icon) in the active caption's colour.
-bool ShowsActiveCaption(HWND hDialog, ScreenCopy& screen)
+// The caption's first pixel (inside the frame, left of the icon) as the screen shows it.
+struct CaptionPixel
 {
+    POINT at = {-1, -1}; // in screen coordinates; -1, -1 if the window was gone
+    COLORREF colour = CLR_INVALID;
+};
+
+CaptionPixel ReadCaptionPixel(HWND hDialog, ScreenCopy& screen)
+{
+    CaptionPixel pixel;
     RECT window = {};
     POINT client = {0, 0};
     if (!GetWindowRect(hDialog, &window) || !ClientToScreen(hDialog, &client))
-        return false;
+        return pixel;
     const int frame = client.x - window.left; // the same on every side of a dialog frame
-    const RECT pixel = {window.left + frame, window.top + frame, window.left + frame + 1,
-                        window.top + frame + 1};
-    return screen.Take(pixel).Pixel(0, 0) == GetSysColor(COLOR_ACTIVECAPTION);
+    pixel.at = {window.left + frame, window.top + frame};
+    const RECT area = {pixel.at.x, pixel.at.y, pixel.at.x + 1, pixel.at.y + 1};
+    pixel.colour = screen.Take(area).Pixel(0, 0);
+    return pixel;
 }
 
 // The active window of the thread that owns `hWnd`.
@@ -71,9 +79,10 @@ HWND ActiveWindowOfThread(HWND hWnd)
 // to a window that is already the active one, so the caption stays inactive until the next
 // activation. Handing the foreground to the desktop window and back, as Wine itself does when
 // the X focus leaves and returns, makes it that activation. A dialog that another window has
-// taken the foreground from (the user chose it) is left as it is: its next activation draws
-// the caption active, and this one fails, since the screen did not show the caption active.
-bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
+// taken the foreground from before the first round (the user chose it) is left as it is: its
+// next activation draws the caption active, and this one fails, since the screen did not show
+// the caption active. On failure `why` says what the screen and Wine showed last.
+bool ActivateAnew(HWND hDialog, DWORD timeoutMs, std::string& why)
 {
     const DWORD start = GetTickCount();
     // Polls `condition` for up to `ms`, within the whole wait, while the dialog exists.
@@ -89,16 +98,28 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
         return true;
     };
     ScreenCopy screen;
-    auto activeCaption = [&] { return ShowsActiveCaption(hDialog, screen); };
+    CaptionPixel last;
+    auto activeCaption = [&] {
+        last = ReadCaptionPixel(hDialog, screen);
+        return last.colour == GetSysColor(COLOR_ACTIVECAPTION);
+    };
     auto foreground = [&] { return IsWindowVisible(hDialog) && GetForegroundWindow() == hDialog; };
-    // A window manager moving the X focus meanwhile moves Wine's foreground too, and may undo a
-    // round: each round starts from the dialog as the foreground window.
+    int rounds = 0, refused = 0;
     while (IsWindow(hDialog) && GetTickCount() - start < timeoutMs)
     {
+        // A window manager moving the X focus meanwhile moves Wine's foreground too, and may
+        // undo or refuse a round. Once a round has handed the foreground away, getting it back
+        // is this command's own work, not the user's: it asks again rather than wait for it.
+        if (rounds > 0 && !foreground())
+        {
+            ++refused;
+            SetForegroundWindow(hDialog);
+        }
         if (!waitFor(1000, foreground))
             continue;
         if (activeCaption())
             return true;
+        ++rounds;
         SetForegroundWindow(GetDesktopWindow());
         // Wine's dialog thread handles the loss of the foreground later, and skips it if the
         // dialog is the foreground window again by then: it must have let go before it gets it
@@ -108,6 +129,15 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs)
         if (waitFor(2000, activeCaption))
             return true;
     }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%d rounds, the foreground asked back %d times; at the end the dialog was %sthe "
+                  "foreground window, and the caption's pixel at %ld,%ld read 0x%06lX, not the "
+                  "active caption's 0x%06lX",
+                  rounds, refused, foreground() ? "" : "not ", last.at.x, last.at.y,
+                  static_cast<unsigned long>(last.colour),
+                  static_cast<unsigned long>(GetSysColor(COLOR_ACTIVECAPTION)));
+    why = text;
     return false;
 }
 
@@ -200,12 +230,13 @@ int wmain(int argc, wchar_t** argv)
     else if (std::wcscmp(argv[1], L"activate") == 0)
     {
         const DWORD seconds = argc == 3 ? Seconds(argv[2]) : 30;
-        if (!ActivateAnew(hDialog, seconds * 1000))
+        std::string why;
+        if (!ActivateAnew(hDialog, seconds * 1000, why))
         {
             std::fprintf(stderr,
                          "grelkctl: the screen did not show the dialog's caption active within %lu "
-                         "s\n",
-                         seconds);
+                         "s (%s)\n",
+                         seconds, why.c_str());
             return 1;
         }
     }
