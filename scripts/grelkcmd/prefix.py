@@ -180,10 +180,10 @@ class Prefix:
             self.logged("making the Wine prefix (waiting for its wineserver to save it)", [WINESERVER, '-w'])
         self.session.stage("writing the Wine prefix's settings")
         # A wineserver of the set-up's own, so that what it says (a registry it cannot save when
-        # it ends) goes to the set-up log; it ends 5 s after the last step, saving the registry.
-        # Not sooner: a step that starts while it is ending fails with no output (seen with 2 s
-        # on a loaded machine, each step started through the guard).
-        self.logged('starting a wineserver for the set-up', [WINESERVER, '-p5'])
+        # it ends) goes to the set-up log. Persistent, and ended only after the last step: one
+        # with a timeout may be ending just as a step starts on a loaded machine, and that step
+        # fails ("ShellExecuteEx failed: Internal error", seen with -p5 beside two busy loops).
+        self.logged('starting a wineserver for the set-up', [WINESERVER, '-p'])
         self.session.call([WINE64, 'reg', 'delete', X11_DRIVER_KEY, '/f'], env=self.env,  # absent at first
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for item in self.x11_driver:
@@ -193,7 +193,8 @@ class Prefix:
         for item in self.values:
             key, name, kind, data = item.split('|', 3)
             self.logged(f'writing {key}\\{name}', [WINE64, 'reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f'])
-        self.logged("saving the prefix's registry (its wineserver ending)", [WINESERVER, '-w'])
+        self.logged("saving the prefix's registry (ending its wineserver)", [WINESERVER, '-k'])
+        self.logged("saving the prefix's registry (waiting for its wineserver to end)", [WINESERVER, '-w'])
         fonts = os.path.join(self.path, 'drive_c', 'windows', 'Fonts')
         for font in FONTS:
             source = os.path.join(FONT_SOURCE, font)
