@@ -104,7 +104,7 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs, std::string& why)
         return last.colour == GetSysColor(COLOR_ACTIVECAPTION);
     };
     auto foreground = [&] { return IsWindowVisible(hDialog) && GetForegroundWindow() == hDialog; };
-    int rounds = 0, refused = 0;
+    int rounds = 0, askedBack = 0;
     while (IsWindow(hDialog) && GetTickCount() - start < timeoutMs)
     {
         // A window manager moving the X focus meanwhile moves Wine's foreground too, and may
@@ -112,7 +112,7 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs, std::string& why)
         // is this command's own work, not the user's: it asks again rather than wait for it.
         if (rounds > 0 && !foreground())
         {
-            ++refused;
+            ++askedBack;
             SetForegroundWindow(hDialog);
         }
         if (!waitFor(1000, foreground))
@@ -129,13 +129,15 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs, std::string& why)
         if (waitFor(2000, activeCaption))
             return true;
     }
-    char text[256];
+    char pixel[96] = "was never read (the dialog was not shown)";
+    if (last.colour != CLR_INVALID)
+        std::snprintf(pixel, sizeof pixel, "at %ld,%ld read 0x%06lX", last.at.x, last.at.y,
+                      static_cast<unsigned long>(last.colour));
+    char text[320];
     std::snprintf(text, sizeof text,
                   "%d rounds, the foreground asked back %d times; at the end the dialog was %sthe "
-                  "foreground window, and the caption's pixel at %ld,%ld read 0x%06lX, not the "
-                  "active caption's 0x%06lX",
-                  rounds, refused, foreground() ? "" : "not ", last.at.x, last.at.y,
-                  static_cast<unsigned long>(last.colour),
+                  "foreground window, and the caption's pixel %s, not the active caption's 0x%06lX",
+                  rounds, askedBack, foreground() ? "" : "not ", pixel,
                   static_cast<unsigned long>(GetSysColor(COLOR_ACTIVECAPTION)));
     why = text;
     return false;
