@@ -129,7 +129,7 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs, std::string& why)
         if (waitFor(2000, activeCaption))
             return true;
     }
-    char pixel[96] = "was never read (the dialog was not shown)";
+    char pixel[96] = "was never read (the dialog was never the foreground window)";
     if (last.colour != CLR_INVALID)
         std::snprintf(pixel, sizeof pixel, "at %ld,%ld read 0x%06lX", last.at.x, last.at.y,
                       static_cast<unsigned long>(last.colour));
