@@ -6,9 +6,23 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-# Each test carries its executable's name as a label, so a run can pick whole suites (ctest -L).
+# grelk_test(NAME [UNIT] [OFF_SCREEN] SOURCES...): a suite whose tests carry its executable's name
+# as a label, so a run can pick whole suites (ctest -L); UNIT adds the label "unit", which the fast
+# loop runs (the panel, its maths and the dialogs in-process). The tests run side by side (ctest -j) in the test command's Wine prefix, on its display. A suite
+# that opens windows shares that display's screen, foreground and focus, and so holds the lock
+# "test_display" for each test; one marked OFF_SCREEN draws only on memory surfaces and runs
+# beside anything.
 function(grelk_test name)
-    add_executable(${name} ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 SUITE "UNIT;OFF_SCREEN" "" "")
+    add_executable(${name} ${SUITE_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE grelk_harness GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    set(labels ${name})
+    if(SUITE_UNIT)
+        list(APPEND labels unit)
+    endif()
+    set(properties LABELS "${labels}")
+    if(NOT SUITE_OFF_SCREEN)
+        list(APPEND properties RESOURCE_LOCK test_display)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

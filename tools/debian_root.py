@@ -171,6 +171,14 @@ def namespace_command(argv, network=True):
         ['--'] + list(argv)
 
 
+def namespace_refused():
+    """Why no private mount namespace can be made here, or None if one can. In a plain chroot (as
+    pbuilder and schroot enter one) / is no mount point, and unshare then cannot make the mounts
+    private: "cannot change root filesystem propagation"."""
+    probe = subprocess.run(namespace_command(['true']), capture_output=True, text=True)
+    return None if probe.returncode == 0 else probe.stderr.strip() or f'unshare ended with {probe.returncode}'
+
+
 def loopback_up():
     """Brings up the loopback of this network namespace (SIOCGIFFLAGS, SIOCSIFFLAGS), as ip link
     set lo up does; a root made with --variant=minbase has no ip."""

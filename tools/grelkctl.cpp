@@ -9,16 +9,18 @@
 //   grelkctl activate [SECONDS]   has Wine announce the dialog's activation anew, once it is the
 //                                 foreground window, and returns once the screen shows its caption
 //                                 active (see ActivateAnew); exits 1 if that does not come within
-//                                 SECONDS (default 30)
+//                                 SECONDS (default: the bound for a paint)
 //   grelkctl client-size          prints the dialog's client size in pixels, "WIDTH HEIGHT"
 //   grelkctl check-size [DPI]     exits 1 unless the dialog's client area has the size that
 //                                 DialogLayout.h gives at DPI dots per inch (96 to 480, default
 //                                 96), its dialog units mapped with Tahoma's base units at that
 //                                 scale (another dialog font, or another scale, makes it another
 //                                 size)
-// Waits up to 20 s for the dialog and up to 30 s for the paint or the caption; exits 1 with a
+// Waits for the dialog and for the paint or the caption as long as tools/bounds.txt says (its
+// "window" and "paint", harness/Bounds.h); exits 1 with a
 // message on standard error if either never comes or the control is missing, and 2 with its usage
 // on a sub-command or argument it does not know, before it looks for the dialog.
+#include "harness/Bounds.h"
 #include "harness/DemoPaintCheck.h"
 #include "harness/DialogScale.h"
 #include "harness/ScreenCopy.h"
@@ -31,15 +33,20 @@
 
 namespace
 {
+constexpr DWORD kWindowSeconds = kWindowBoundMs / 1000;
+constexpr DWORD kPaintSeconds = kPaintBoundMs / 1000;
+
 HWND FindMainDialog()
 {
-    for (int i = 0; i < 200; ++i)
+    const DWORD start = GetTickCount();
+    for (;;)
     {
         if (HWND hWnd = FindWindowW(L"#32770", L"Grelk"))
             return hWnd;
+        if (GetTickCount() - start >= kWindowBoundMs)
+            return nullptr;
         Sleep(100);
     }
-    return nullptr;
 }
 
 // The caption's first pixel (inside the frame, left of the icon) as the screen shows it.
@@ -197,7 +204,8 @@ int wmain(int argc, wchar_t** argv)
     HWND hDialog = FindMainDialog();
     if (hDialog == nullptr)
     {
-        std::fputs("grelkctl: Grelk's main dialog did not appear within 20 s\n", stderr);
+        std::fprintf(stderr, "grelkctl: Grelk's main dialog did not appear within %lu s\n",
+                     kWindowSeconds);
         return 1;
     }
     if (std::wcscmp(argv[1], L"click") == 0)
@@ -214,12 +222,13 @@ int wmain(int argc, wchar_t** argv)
     else if (std::wcscmp(argv[1], L"wait-painted") == 0 ||
              std::wcscmp(argv[1], L"shows-first") == 0)
     {
-        const int paint = DemoPaintCheck().WaitForPaint(hDialog, 30000);
+        const int paint = DemoPaintCheck().WaitForPaint(hDialog, kPaintBoundMs);
         if (paint == 0)
         {
-            std::fputs("grelkctl: the screen did not show the dialog's complete first paint within "
-                       "30 s\n",
-                       stderr);
+            std::fprintf(stderr,
+                         "grelkctl: the screen did not show the dialog's complete first paint "
+                         "within %lu s\n",
+                         kPaintSeconds);
             return 1;
         }
         if (paint > 1 && std::wcscmp(argv[1], L"shows-first") == 0)
@@ -231,7 +240,7 @@ int wmain(int argc, wchar_t** argv)
     }
     else if (std::wcscmp(argv[1], L"activate") == 0)
     {
-        const DWORD seconds = argc == 3 ? Seconds(argv[2]) : 30;
+        const DWORD seconds = argc == 3 ? Seconds(argv[2]) : kPaintSeconds;
         std::string why;
         if (!ActivateAnew(hDialog, seconds * 1000, why))
         {

@@ -1,5 +1,6 @@
 // The launch timer against a program that shows its window at once and paints it completely later.
 #include "bench/launch/LaunchTimer.h"
+#include "harness/Bounds.h"
 #include "harness/DemoPaintCheck.h"
 #include "harness/WinePath.h"
 
@@ -24,7 +25,7 @@ TEST(LaunchTimer, StopsOnlyOnTheCompletePaint)
     for (const wchar_t* early : {L"blank", L"panels", L"three"})
     {
         LaunchTimer timer(Command(LATE_PAINT_EXE, early), check);
-        const double reading = timer.WaitForPaint(30000);
+        const double reading = timer.WaitForPaint(kPaintBoundMs);
         ASSERT_GE(reading, 0) << std::wstring(early) << L": " << timer.Error();
         wchar_t caption[64] = L"";
         GetWindowTextW(timer.Window(), caption, 64);

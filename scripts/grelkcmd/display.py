@@ -5,7 +5,7 @@ import subprocess
 import sys
 import time
 
-from .paths import ROOT
+from .paths import BOUNDS, ROOT
 from .session import indented
 
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
@@ -13,9 +13,9 @@ import grelkenv  # noqa: E402
 
 
 def answers(session, display):
-    """Whether the X display `display` answers within 10 s."""
+    """Whether the X display `display` answers (a display that hangs is given the bound 'start')."""
     env = dict(os.environ, DISPLAY=display)
-    return session.call(['timeout', '10', 'xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
+    return session.call(['timeout', str(BOUNDS['start']), 'xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL) == 0
 
 
@@ -26,8 +26,8 @@ def desktop_dpi(session, setting=None):
     if setting:
         resources = screen = ''
     else:
-        resources = session.capture(['timeout', '10', 'xrdb', '-query'], stderr=subprocess.DEVNULL)[1]
-        screen = session.capture(['timeout', '10', 'xdpyinfo'], stderr=subprocess.DEVNULL)[1]
+        resources = session.capture(['timeout', str(BOUNDS['start']), 'xrdb', '-query'], stderr=subprocess.DEVNULL)[1]
+        screen = session.capture(['timeout', str(BOUNDS['start']), 'xdpyinfo'], stderr=subprocess.DEVNULL)[1]
     dpi, source = grelkenv.desktop_dpi(str(setting or ''), resources, screen)
     session.say(f"the desktop's scale: {dpi} dpi ({source})")
     return dpi
@@ -37,7 +37,7 @@ def start_xvfb(session, dpi=96):
     """A private X server on a free display, sized so the dialog fits with room to spare at the
     scale `dpi`, which its screen publishes as its resolution too, and kept as it is when its last
     client leaves (-noreset: a reset would refuse clients for a moment); DISPLAY names it. Fails
-    with Xvfb's own output if it ends or names no display within 10 s."""
+    with Xvfb's own output if it ends or names no display within the bound 'start'."""
     session.stage('starting a private Xvfb')
     log = session.tmp_file('xvfb.log')
     read, write = os.pipe()
@@ -47,7 +47,7 @@ def start_xvfb(session, dpi=96):
                               'tcp', '-noreset'], stdout=out, stderr=out, pass_fds=(write,))
     os.close(write)
     display = b''
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + BOUNDS['start']
     with os.fdopen(read, 'rb') as named:
         while not display.endswith(b'\n') and time.monotonic() < deadline:
             if select.select([named], [], [], 0.1)[0]:
@@ -56,7 +56,7 @@ def start_xvfb(session, dpi=96):
                     break  # Xvfb ended
                 display += got
     if not display.strip() or not xvfb.running():
-        reason = 'named no display within 10 s' if xvfb.running() else 'ended'
+        reason = f"named no display within {BOUNDS['start']} s" if xvfb.running() else 'ended'
         session.say(f'Xvfb did not start: it {reason}; its output:')
         with open(log, encoding='utf-8', errors='replace') as f:
             indented(f.read())

@@ -11,7 +11,7 @@ import re
 import sys
 from dataclasses import dataclass, field
 
-from .paths import ROOT
+from .paths import BOUNDS, ROOT
 
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import grelkenv  # noqa: E402
@@ -92,7 +92,7 @@ def scale(name, value):
 ZIP_EPOCH_FIRST = 315532800   # 1980-01-01
 ZIP_EPOCH_LAST = 4354819199   # 2107-12-31
 FUZZ_SECONDS_MOST = 7 * 24 * 3600
-LOCK_SECONDS_DEFAULT = 900
+LOCK_SECONDS_DEFAULT = BOUNDS['lock']
 
 # name: (its lines in the usage, its check); an empty value counts as unset.
 # clang-format off

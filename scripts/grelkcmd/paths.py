@@ -1,8 +1,11 @@
 """Where things are: the checkout, the build folders, Wine, and the environment every program a
 command starts gets."""
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, 'tools'))
+from bounds import BOUNDS  # noqa: E402 (the bounds of every wait: tools/bounds.txt)
 WINE64 = '/usr/lib/wine/wine64'
 WINESERVER = '/usr/lib/wine/wineserver'
 
@@ -17,6 +20,9 @@ class Paths:
         self.own_prefix = arguments.get('GRELK_WINEPREFIX')
         self.prefix = self.own_prefix or os.path.join(self.build, 'wineprefix')
         self.desktop_prefix = self.own_prefix or os.path.join(self.build, 'wineprefix-desktop')
+        # A copy of the tests' prefix that the test command makes for the tests that need a
+        # prefix of their own (tests/commands): they copy it rather than each make one.
+        self.prefix_seed = os.path.join(self.build, 'wineprefix-seed')
 
 
 def set_environment(paths):

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from .paths import ROOT, WINE64, WINESERVER
+from .paths import BOUNDS, ROOT, WINE64, WINESERVER
 from .session import Failed, free_space, indented
 
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
@@ -119,8 +119,8 @@ class Prefix:
         """Wine processes may serve the prefix while no command holds its lock: those of a command
         that was killed before it could stop them (the lock's file still names it), which are
         stopped and then named, those stopped and no others (a wineserver may end by itself
-        meanwhile); or ones started outside the project's commands, which are waited for up to
-        10 s and then left, naming them, since stopping them is not the command's to do."""
+        meanwhile); or ones started outside the project's commands, which are waited for (the bound
+        'foreign') and then left, naming them, since stopping them is not the command's to do."""
         if self.left:
             stopped = grelkenv.stop(self.path)
             if stopped:
@@ -132,8 +132,8 @@ class Prefix:
             return
         named = ' '.join(f'{pid} {name}' for pid, name in left)
         self.session.say(f'Wine processes that no command of this project started serve {self.path}: {named};',
-                         'waiting up to 10 s for them to end')
-        deadline = time.monotonic() + 10
+                         f"waiting up to {BOUNDS['foreign']} s for them to end")
+        deadline = time.monotonic() + BOUNDS['foreign']
         while time.monotonic() < deadline:
             time.sleep(0.5)
             if not grelkenv.prefix_processes(self.path):
@@ -214,13 +214,26 @@ class Prefix:
         if os.path.exists(making):
             os.remove(making)
 
-    def start_wine(self, warmup_exe):
+    def copy_to(self, target):
+        """The prefix as it is at rest (no wineserver, its registry saved) copied whole to
+        `target`, replacing what was there: the tests copy their own prefixes from it rather than
+        each making one."""
+        partial = target + '.partial'
+        shutil.rmtree(partial, ignore_errors=True)
+        self.session.stage(f'copying the Wine prefix to {target}, for the tests')
+        self.logged(f'copying the Wine prefix to {partial}', ['cp', '-a', '--reflink=auto', self.path, partial])
+        shutil.rmtree(target, ignore_errors=True)
+        os.rename(partial, target)
+
+    def start_wine(self, warmup_exe, seed=None):
         """The prefix's wineserver, persistent, so that it does not end and start again between
         tests; then one quiet GUI process held open, so that Wine's desktop process neither
         inherits the caller's output nor exits and restarts between tests (each restart costs a
-        test about 1.2 s)."""
+        test about 1.2 s). With `seed`, the prefix is first copied there (copy_to)."""
         os.environ['WINEPREFIX'] = self.path
         self.ensure()
+        if seed:
+            self.copy_to(seed)
         self.session.stage('starting Wine')
         # It returns once the server is up, and fails if another one serves the prefix: one that
         # started since clear() looked, and is not this command's to stop.
@@ -235,7 +248,7 @@ class Prefix:
         log = self.session.tmp_file('warmup.log')
         with open(log, 'w') as out:
             warmup = self.session.spawn([WINE64, warmup_exe, 'Z:' + ready.replace('/', '\\')], stdout=out, stderr=out)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + BOUNDS['start']
         while not os.path.exists(ready):
             if not warmup.running() or time.monotonic() > deadline:
                 break
@@ -243,7 +256,7 @@ class Prefix:
         else:
             return
         if warmup.running():
-            self.session.say(f"Wine's desktop process did not come up within 30 s for {self.path};",
+            self.session.say(f"Wine's desktop process did not come up within {BOUNDS['start']} s for {self.path};",
                              "the warm-up's output:")
         else:
             self.session.say(f"Wine's desktop process did not come up for {self.path}:",

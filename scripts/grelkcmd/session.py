@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 from .locks import Lock, LockTimeout
+from .paths import BOUNDS
 from .processes import Child, start_time
 
 SIGNALS = {signal.SIGINT: 130, signal.SIGTERM: 143, signal.SIGHUP: 129}
@@ -76,7 +77,7 @@ class Session:
         self.locks = []
         self.at_end = []  # callables, run last first when the command ends
         self._tmp = None
-        self.lock_seconds = 900
+        self.lock_seconds = BOUNDS['lock']
 
     # Saying what it does ------------------------------------------------------------------
     def say(self, *lines):
@@ -188,7 +189,7 @@ def _interrupt(signum, frame):
 def run(command, work, arguments):
     """Runs `work(session, arguments)` as the command, and returns its exit status."""
     session = Session(command)
-    session.lock_seconds = arguments.get('GRELK_LOCK_SECONDS', 900)
+    session.lock_seconds = arguments.get('GRELK_LOCK_SECONDS', BOUNDS['lock'])
     interrupted = None
     try:
         status = work(session, arguments) or 0

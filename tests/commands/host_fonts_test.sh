@@ -9,11 +9,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/support/commands.sh"
 # A prefix of the test's own: the test command's prefix and its wineserver stay in use meanwhile.
-export GRELK_WINEPREFIX=$GRELK_BUILD/wineprefix-host-fonts
+own_prefix host_fonts
 unset DISPLAY
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"; remove_own_prefix' EXIT
 echo '<fontconfig></fontconfig>' >"$tmp/no-fonts.conf"
 
 failures=0
@@ -34,7 +34,7 @@ fi
 while IFS='|' read -r name config; do
     status=0
     env -u FONTCONFIG_FILE ${config:+FONTCONFIG_FILE=$config} GRELK_SCREENSHOT="$tmp/$name.png" \
-        timeout 600 "$root/scripts/run.sh" >"$tmp/$name.out" 2>&1 || status=$?
+        timeout "$(bound step)" "$root/scripts/run.sh" >"$tmp/$name.out" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         fail "$name: the run command ended with exit code $status; its output:"
         sed 's/^/   /' "$tmp/$name.out"

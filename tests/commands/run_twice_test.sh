@@ -6,15 +6,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/support/commands.sh"
 # A prefix of the test's own: the test command's prefix and its wineserver stay in use meanwhile.
-export GRELK_WINEPREFIX=$GRELK_BUILD/wineprefix-run-twice
+own_prefix run_twice
 unset DISPLAY
 
 tmp=$(mktemp -d)
 pids=()
-trap 'for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done; wait; rm -rf "$tmp"' EXIT
+trap 'for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done; wait; rm -rf "$tmp"; remove_own_prefix' EXIT
 
 for i in 1 2; do
-    GRELK_SCREENSHOT=$tmp/shot$i.png timeout 600 "$root/scripts/run.sh" >"$tmp/run$i.out" 2>"$tmp/run$i.err" &
+    GRELK_SCREENSHOT=$tmp/shot$i.png timeout "$(bound step)" "$root/scripts/run.sh" >"$tmp/run$i.out" 2>"$tmp/run$i.err" &
     pids+=($!)
 done
 failures=0

@@ -17,7 +17,7 @@ import tempfile
 import time
 import unittest
 
-from test_run_command import ON_SCREEN_HEADLESS, ROOT, WORK, CommandTest, Run, carrying
+from test_run_command import BOUNDS, ON_SCREEN_HEADLESS, ROOT, WORK, CommandTest, Run, carrying
 
 
 def wait_for(test, condition, seconds, what):
@@ -74,11 +74,11 @@ class Killed(CommandTest):
         build = fresh_folder(self, 'killed-build')
         run = Run(self, env={'GRELK_BUILD': build})
         run.wait_for('== building Grelk')
-        wait_for(self, lambda: compiling(run), 300, 'a compiler of the build')
+        wait_for(self, lambda: compiling(run), BOUNDS['step'], 'a compiler of the build')
         killed_at = time.monotonic()
         os.kill(run.process.pid, signal.SIGKILL)
         run.finish()
-        wait_for(self, lambda: not carrying(run.tag), 30, 'the end of every process the killed command started')
+        wait_for(self, lambda: not carrying(run.tag), BOUNDS['end'], 'the end of every process the killed command started')
         gone = time.time()
         print(f'ok: nothing of the killed build ran {time.monotonic() - killed_at:.1f} s after the kill')
         self.assertFalse(os.path.exists(os.path.join(build, 'win', 'Grelk.exe')), 'the killed build linked Grelk.exe')
@@ -130,9 +130,9 @@ class InterruptedBuilds(CommandTest):
                 build = fresh_folder(self, 'interrupted-build')
                 run = Run(self, command=[command] + arguments, env={'GRELK_BUILD': build, 'PATH': path})
                 run.wait_for(f'== {stage}')
-                wait_for(self, lambda: compiling(run), 300, 'a compiler of the build')
+                wait_for(self, lambda: compiling(run), BOUNDS['step'], 'a compiler of the build')
                 os.kill(run.process.pid, signum)
-                status = run.finish(timeout=60)
+                status = run.finish(timeout=BOUNDS['end'])
                 self.assertEqual(status, 128 + signum, run.context())
                 self.assertTrue(run.stderr.endswith(f'== interrupted by {name} while {stage}; everything this command '
                                                     'started is stopped\n'), run.context())
@@ -198,21 +198,21 @@ class LockHolder(CommandTest):
 
 
 class EmptyFilter(CommandTest):
-    """scripts/test.sh with a filter that matches no test says so and fails within two minutes,
-    before any test runs or is counted."""
+    """scripts/test.sh with a filter that matches no test says so and fails as soon as Wine is
+    up, before any test runs or is counted, and before anything else is built or made: not the
+    native tests, not the build with undefined-behaviour traps, not a prefix (it uses the class's
+    copy)."""
 
     def test_a_filter_that_matches_nothing(self):
-        prefix = os.path.join(WORK, 'wineprefix-filter')
-        run = Run(self, command=[os.path.join(ROOT, 'scripts', 'test.sh'), '-R', 'NoSuchTest'],
-                  env={'GRELK_WINEPREFIX': prefix})
-        status = run.finish(timeout=600)
+        run = Run(self, command=[os.path.join(ROOT, 'scripts', 'test.sh'), '-R', 'NoSuchTest'])
+        status = run.finish()
         self.assertNotEqual(status, 0, run.context())
         self.assertIn('== the filter -R NoSuchTest matches no test of the Windows build', run.stderr, run.context())
         self.assertNotIn('tests: ', run.stdout, 'tests counted' + run.context())
-        for step in ('== the native tests', '== fuzzing', '== the tests under Wine'):
+        for step in ('== the native tests', '== fuzzing', '== the tests under Wine', '== building the plotting maths',
+                     '== building the unit tests with undefined-behaviour traps', '== making the Wine prefix',
+                     '== copying the Wine prefix'):
             self.assertNotIn(step, run.stderr, run.context())
-        # A new prefix is made the first time (about 20 s).
-        self.assertLess(run.took, 120, run.context())
         print(f'ok: the filter that matches nothing failed after {run.took:.0f} s')
         self.assertEqual(run.left(), [], 'left running by the command' + run.context())
 

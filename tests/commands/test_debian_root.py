@@ -234,6 +234,13 @@ def host_mounts_under(root):
 
 @unittest.skipUnless(os.geteuid() == 0, 'mount namespaces and chroot need root')
 class InTheRoot(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        refused = debian_root.namespace_refused()
+        if refused:
+            raise unittest.SkipTest(f'no private mount namespace can be made here ({refused}): / is no mount point, '
+                                    'as in a plain chroot, and a command in a Debian root needs one')
+
     def setUp(self):
         self.work = tempfile.mkdtemp()
         self.root = os.path.join(self.work, 'root')

@@ -8,8 +8,10 @@ installs. Each class is one ctest test (tests/commands/CMakeLists.txt):
                         Packages
 
 The runs use the build that the test command made (a command started beneath it builds nothing)
-and a prefix of the tests' own, build/command-tests/wineprefix; the run from a new path and the
-interrupted build build in folders of their own there. Every run is started in a session of its
+and a prefix of the class's own, build/command-tests/CLASS/wineprefix, copied from the one the
+test command made for the tests, so that the classes can run side by side and none makes a prefix
+that it does not test the making of; the run from a new path and the interrupted build build in
+folders of their own. Every run is started in a session of its
 own with the environment variable GRELK_COMMAND_TEST naming it, so that a Ctrl+C is a SIGINT to
 its process group as a terminal sends it, and every process it started, whatever became of it,
 can be found by that variable.
@@ -31,12 +33,14 @@ sys.path.insert(0, os.path.join(ROOT, 'tools'))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 import grelkenv  # noqa: E402
 import wine_facts  # noqa: E402
+from bounds import BOUNDS  # noqa: E402
 from grelkcmd import packages  # noqa: E402
 
 # As the commands find them (scripts/grelkcmd/paths.py).
 BUILD = os.path.realpath(os.environ.get('GRELK_BUILD') or os.path.join(ROOT, 'build'))
 WORK = os.path.join(BUILD, 'command-tests')
-PREFIX = os.path.join(WORK, 'wineprefix')
+SEED = os.path.join(BUILD, 'wineprefix-seed')
+PREFIX = None  # the class's own prefix, made by CommandTest.setUpClass
 WINESERVER = '/usr/lib/wine/wineserver'
 
 # The messages of the run command that these tests wait for or expect.
@@ -99,11 +103,11 @@ class Run:
     def stderr(self):
         return self.read('err')
 
-    def wait_for(self, text, timeout=600):
+    def wait_for(self, text, timeout=BOUNDS['step']):
         """Waits until the command says `text`; fails the test if it ends or the time runs out."""
         self.wait_until(lambda: text in self.stderr, f'said "{text}"', timeout)
 
-    def wait_until(self, condition, what, timeout=600):
+    def wait_until(self, condition, what, timeout=BOUNDS['step']):
         """Waits until `condition()` holds while the command runs; fails the test, naming `what`
         never came, if the command ends first or the time runs out."""
         deadline = time.monotonic() + timeout
@@ -122,7 +126,7 @@ class Run:
     def signal(self, signum):
         os.killpg(self.process.pid, signum)
 
-    def finish(self, timeout=600):
+    def finish(self, timeout=BOUNDS['step']):
         """The command's exit status, as a shell gives it (128 + the signal that ended it)."""
         try:
             status = self.process.wait(timeout=timeout)
@@ -137,7 +141,7 @@ class Run:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
 
-    def left(self, spared=lambda pid: False, timeout=20):
+    def left(self, spared=lambda pid: False, timeout=BOUNDS['end']):
         """What still runs of all this command started but the processes `spared` names, once
         nothing else runs or `timeout` seconds have passed (processes that were signalled may take
         a moment to end on a busy machine)."""
@@ -152,11 +156,28 @@ class Run:
         return f'\n--- stderr:\n{self.stderr[-4000:]}\n--- stdout:\n{self.stdout[-1000:]}'
 
 
-def prefix_left(prefix=PREFIX):
-    return grelkenv.prefix_processes(prefix)
+def prefix_left(prefix=None):
+    return grelkenv.prefix_processes(prefix or PREFIX)
 
 
 class CommandTest(unittest.TestCase):
+    """A class of command tests, with a folder of its own, build/command-tests/CLASS, made anew for
+    it, and in it a Wine prefix of its own (PREFIX) copied from the one the test command made for
+    the tests (where there is none to copy, the first run makes it). The folder is removed once
+    the class has run and nothing serves its prefix any more."""
+
+    @classmethod
+    def setUpClass(cls):
+        global PREFIX
+        folder = os.path.join(WORK, cls.__name__)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        PREFIX = os.path.join(folder, 'wineprefix')
+        if os.path.isfile(os.path.join(SEED, '.grelk-ready')):
+            subprocess.run(['cp', '-a', '--reflink=auto', SEED, PREFIX], check=True)
+        cls.addClassCleanup(shutil.rmtree, folder, True)
+        cls.addClassCleanup(grelkenv.stop, PREFIX)
+
     def setUp(self):
         os.makedirs(WORK, exist_ok=True)
 
@@ -168,7 +189,7 @@ class CommandTest(unittest.TestCase):
         self.assertTrue(os.path.getsize(shot) > 0, shot)
         print(f'ok: the run ended with 0 and its screenshot in {run.took:.0f} s')
 
-    def assert_nothing_left(self, run, prefix=PREFIX):
+    def assert_nothing_left(self, run, prefix=None):
         self.assertEqual(run.left(), [], 'left running by the command' + run.context())
         self.assertEqual(prefix_left(prefix), [], 'left running in its prefix' + run.context())
 
@@ -204,7 +225,7 @@ class Interrupts(CommandTest):
             run.wait_until(run.runs(inside), f'started {inside}')
         self.assertIsNone(run.process.poll(), 'the step ended before the interrupt' + run.context())
         run.signal(signum)
-        status = run.finish(timeout=60)
+        status = run.finish(timeout=BOUNDS['end'])
         name = signal.Signals(signum).name
         self.assertEqual(status, 128 + signum, run.context())
         said = [s for s in stages if run.stderr.endswith(
@@ -502,7 +523,7 @@ class AnyPath(CommandTest):
     """The run command from a clone of HEAD in a folder named with a space and a letter outside
     ASCII, in a bare environment (env -i with PATH and HOME only, so no LANG): it builds anew there
     (the clone and its build folder are kept between runs, so later runs build only what changed),
-    makes a prefix there, and ends with its screenshot."""
+    runs Wine in a prefix there (a copy of the class's) and ends with its screenshot."""
 
     def test_a_clone_in_a_folder_named_grelk_u_umlaut(self):
         home = os.path.join(WORK, 'any path ü')
@@ -515,18 +536,24 @@ class AnyPath(CommandTest):
             subprocess.run(['git', 'clone', '-q', '--no-checkout', ROOT, clone], check=True)
         subprocess.run(['git', '-C', clone, 'checkout', '-q', '--detach', '-f', head], check=True)
         build = os.path.join(home, 'build')
+        prefix = os.path.join(build, 'wineprefix')
+        shutil.rmtree(prefix, ignore_errors=True)
+        if os.path.isdir(PREFIX):
+            os.makedirs(build, exist_ok=True)
+            subprocess.run(['cp', '-a', '--reflink=auto', PREFIX, prefix], check=True)
+        self.addCleanup(shutil.rmtree, prefix, True)
         shot = os.path.join(home, 'grelk ü.png')
         tag = uuid.uuid4().hex
         run = Run(self, tag=tag, command=['env', '-i', 'PATH=/usr/bin:/bin', 'HOME=' + os.environ.get('HOME', '/root'),
                                           'GRELK_BUILD=' + build, 'GRELK_SCREENSHOT=' + shot,
                                           'GRELK_COMMAND_TEST=' + tag, os.path.join(clone, 'scripts', 'run.sh')])
-        status = run.finish(timeout=1800)
+        status = run.finish(timeout=BOUNDS['command'])
         self.assertEqual(status, 0, run.context())
         self.assertEqual(run.stdout, shot + '\n', run.context())
         self.assertTrue(os.path.getsize(shot) > 0)
         print(f'ok: the run from {clone} ended with 0 and its screenshot in {run.took:.0f} s '
-              '(building and making the prefix when they are new)')
-        self.assert_nothing_left(run, os.path.join(build, 'wineprefix'))
+              '(building when the build is new)')
+        self.assert_nothing_left(run, prefix)
 
 
 class Packages(CommandTest):

@@ -18,17 +18,19 @@
 #   one at first paint;
 # - Return (at 96 dpi) or Esc ends the run command with exit code 0, and its prefix's wineserver
 #   ends.
-# Every wait is for a condition, with a deadline; a failure names the condition that never came.
+# Every wait is for a condition, with a bound from harness/bounds.txt; a failure names the
+# condition that never came. The test command runs it once per window manager, side by side.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/support/commands.sh"
 
-# The run command's own settings in a prefix of this test's, so that it never waits for nor
-# stops a Grelk that the developer runs on a desktop from this checkout.
-export GRELK_WINEPREFIX=$GRELK_WM_TEST_PREFIX
-test_prefix=$(realpath -m -- "$GRELK_WINEPREFIX")
 managers=("$@")
 [ ${#managers[@]} -gt 0 ] || managers=(openbox metacity icewm fluxbox)
+# The run command's own settings in a prefix of this test's, so that it never waits for nor
+# stops a Grelk that the developer runs on a desktop from this checkout, nor another window
+# manager's test.
+own_prefix "window_manager_$(IFS=_; echo "${managers[*]}")"
+test_prefix=$(realpath -m -- "$GRELK_WINEPREFIX")
 
 # The scales, on a display whose X screen says 144 dpi: the scale, the X resources' Xft.dpi ("-":
 # none), GRELK_DPI ("-": unset), and the key that ends Grelk.
@@ -74,24 +76,24 @@ wm= at= wm_pid= run= xvfb=
 stop_run() {
     [ -n "$run" ] || return 0
     kill -TERM "$run" 2>/dev/null || true
-    until_true 10 run_ended || echo "[$wm] the run command did not end within 10 s of TERM"
+    until_true "$(bound end)" run_ended || echo "[$wm] the run command did not end within $(bound end) s of TERM"
     wait "$run" 2>/dev/null || true
     run=
 }
 stop_wm() {
     [ -n "$wm_pid" ] || return 0
     kill "$wm_pid" 2>/dev/null || true
-    until_true 5 eval '! kill -0 "$wm_pid" 2>/dev/null' || kill -9 "$wm_pid" 2>/dev/null || true
+    until_true "$(bound end)" eval '! kill -0 "$wm_pid" 2>/dev/null' || kill -9 "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
     wm_pid=
 }
 stop_display() {
     [ -n "$xvfb" ] || return 0
     kill "$xvfb" 2>/dev/null || true
-    until_true 5 eval '! kill -0 "$xvfb" 2>/dev/null' || kill -9 "$xvfb" 2>/dev/null || true
+    until_true "$(bound end)" eval '! kill -0 "$xvfb" 2>/dev/null' || kill -9 "$xvfb" 2>/dev/null || true
     xvfb=
 }
-trap 'stop_run; stop_wm; stop_display; rm -rf "$tmp"' EXIT
+trap 'stop_run; stop_wm; stop_display; rm -rf "$tmp"; remove_own_prefix' EXIT
 
 run_ended() { ! kill -0 "$run" 2>/dev/null; }
 # A visible window whose title is exactly $1.
@@ -100,10 +102,10 @@ find_window() {
 }
 window_gone() { [ -z "$(find_window "$1")" ]; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
-# check_focus WINDOW WHAT: a check that WINDOW has the X focus within 5 s; a failure also names
-# the window that has it.
+# check_focus WINDOW WHAT: a check that WINDOW has the X focus (within the bound "window"); a
+# failure also names the window that has it.
 check_focus() {
-    check_within 5 "$2" has_focus "$1"
+    check_within "$(bound window)" "$2" has_focus "$1"
     has_focus "$1" && return 0
     local focus
     focus=$(xdotool getwindowfocus 2>/dev/null) || return 0
@@ -177,9 +179,9 @@ start_wm() {
         kill -0 "$wm_pid" 2>/dev/null && wmctrl -m >/dev/null 2>&1 &&
             xprop -root _NET_WORKAREA 2>/dev/null | grep -q ' = '
     }
-    if ! until_true 10 wm_up; then
+    if ! until_true "$(bound start)" wm_up; then
         cat "$tmp/$wm.log"
-        echo "FAILED: [$wm] the window manager names itself and publishes its work area (within 10 s)"
+        echo "FAILED: [$wm] the window manager names itself and publishes its work area (within $(bound start) s)"
         failures=$((failures + 1))
         return 1
     fi
@@ -221,11 +223,11 @@ run_at_scale() {
     fi
     run=$!
     says_open() { grep -q '^== Grelk is open on ' "$log"; }
-    until_true 300 eval 'says_open || run_ended' || true
-    check "the run command says that Grelk is open (within 300 s)" says_open
+    until_true "$(bound step)" eval 'says_open || run_ended' || true
+    check "the run command says that Grelk is open (within $(bound step) s)" says_open
     window=
     listed() { window=$(wmctrl -l | awk '/ Grelk$/ { print $1; exit }'); [ -n "$window" ]; }
-    says_open && check_within 10 "the window manager lists Grelk's window" listed
+    says_open && check_within "$(bound window)" "the window manager lists Grelk's window" listed
     if [ -z "$window" ]; then
         cat "$log"
         return 0
@@ -265,13 +267,13 @@ run_at_scale() {
     # At first paint the caption is active: its first pixel in docs/grelk.png's active caption
     # colour; at 96 dpi it is docs/grelk.png's, drawn with the prefix's fonts.
     convert "$root/docs/grelk.png" -crop "1x1+$border+$border" +repage "$tmp/active.png"
-    check_within 5 "the caption at first paint is drawn active" \
+    check_within "$(bound paint)" "the caption at first paint is drawn active" \
         pixel_as "$window" "$border" "$border" "$tmp/active.png"
     # Row for row only under the Wine that drew docs/grelk.png: another draws a caption of its own
     # height (tools/screenshot.py).
     if [ "$laid" = 96 ] && python3 "$root/tools/screenshot.py" drawn-here >/dev/null; then
         convert "$root/docs/grelk.png" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-docs.png"
-        check_within 5 "the caption at first paint equals docs/grelk.png's" \
+        check_within "$(bound paint)" "the caption at first paint equals docs/grelk.png's" \
             caption_as "$window" "$tmp/caption-docs.png" "$caption_rows"
     fi
     import -window "$window" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-first.png"
@@ -280,12 +282,12 @@ run_at_scale() {
     # system menu, Up picks its last entry (About), Return opens the About box.
     local icon=$((border + (caption_rows - border) / 2))
     xdotool mousemove --window "$window" "$icon" "$icon" click 1 || true
-    check_within 5 "the caption icon opens the system menu" menu_open
+    check_within "$(bound window)" "the caption icon opens the system menu" menu_open
     press "$window" Up
     press "$window" Return
     local about=
     about_shown() { about=$(find_window 'About Grelk'); [ -n "$about" ]; }
-    check_within 10 "Up and Return open the About box" about_shown
+    check_within "$(bound window)" "Up and Return open the About box" about_shown
     if [ -n "$about" ]; then
         local ax ay aw ah
         read -r ax ay aw ah < <(geometry "$about")
@@ -303,20 +305,20 @@ run_at_scale() {
         check_focus "$holder" "$holder_name has the X focus while the About box is open"
         # Typed, not sent to a window: the key goes wherever the X focus is.
         xdotool key Return
-        check_within 10 "Return typed on the keyboard closes the About box" window_gone 'About Grelk'
+        check_within "$(bound window)" "Return typed on the keyboard closes the About box" window_gone 'About Grelk'
         check_focus "$window" "the main window has the X focus again"
-        check_within 5 "the caption after that activation equals the caption at first paint" \
+        check_within "$(bound paint)" "the caption after that activation equals the caption at first paint" \
             caption_as "$window" "$tmp/caption-first.png" "$caption_rows"
     fi
 
     press "$window" "$end_key"
-    check_within 30 "$end_key ends the run command" run_ended
+    check_within "$(bound end)" "$end_key ends the run command" run_ended
     local status=0
     if run_ended; then wait "$run" || status=$?; run=; fi
     check "the run command ends with exit code 0 (got $status)" test "$status" -eq 0
     # Every Wine process of the prefix is a client of its wineserver, which ends with the last.
-    check "nothing of the run command's prefix is left running (its wineserver ends within 10 s)" \
-        timeout 10 env WINEPREFIX="$test_prefix" "$WINESERVER" -w
+    check "nothing of the run command's prefix is left running (its wineserver ends within $(bound end) s)" \
+        timeout "$(bound end)" env WINEPREFIX="$test_prefix" "$WINESERVER" -w
     [ "$failures" -eq "$failed_before" ] || { echo "--- [$wm$at] run command's output"; cat "$log"; }
 }
 

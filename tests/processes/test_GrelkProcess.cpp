@@ -122,7 +122,7 @@ std::unique_ptr<MemorySurface> CaptureFirstWalk(std::string& mismatch)
         }
         mismatch = LayoutMismatch(hDialog);
         auto walk = CaptureFromScreen(GetDlgItem(hDialog, IDC_FRAME_WALK));
-        const int paint = DemoPaintCheck().WaitForPaint(hDialog, 30000);
+        const int paint = DemoPaintCheck().WaitForPaint(hDialog, kPaintBoundMs);
         PostMessageW(GetDlgItem(hDialog, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(grelk.WaitForExit(), 0u) << grelk.Missed();
         if (paint == 1)

@@ -1,6 +1,7 @@
 // The commands' helper grelkctl.exe as the run command uses it: a sub-command it does not know
 // ends it with 2 at once, an activation that the screen never shows fails, and a dialog painted
 // again is told from its first paint.
+#include "harness/Bounds.h"
 #include "harness/DemoPaintCheck.h"
 #include "harness/GrelkProcess.h"
 #include "harness/WinePath.h"
@@ -57,14 +58,15 @@ const RefusedCase kRefused[] = {
 // clang-format on
 }
 
-// No Grelk runs here: a known sub-command would wait 20 s for its dialog before it fails, so an
-// exit code within 10 s shows that the command line was refused first.
+// No Grelk runs here: a known sub-command would wait for its dialog (the bound for a window)
+// before it fails, so an exit code within half of that shows that the command line was refused
+// first.
 TEST(Grelkctl, RefusesACommandLineItDoesNotKnowWith2AtOnce)
 {
     for (const RefusedCase& c : kRefused)
     {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(RunGrelkctl(c.arguments, 10000), 2u);
+        EXPECT_EQ(RunGrelkctl(c.arguments, kWindowBoundMs / 2), 2u);
     }
 }
 
@@ -76,10 +78,10 @@ TEST(Grelkctl, ActivateFailsWhenTheCaptionNeverShowsActive)
     const HWND hDialog = grelk.WaitForPaintedDialog();
     ASSERT_NE(hDialog, nullptr) << "Grelk showed no complete first paint";
     ShowWindow(hDialog, SW_HIDE);
-    EXPECT_EQ(RunGrelkctl(L"activate 2", 60000), 1u);
+    EXPECT_EQ(RunGrelkctl(L"activate 2", kPaintBoundMs), 1u);
     // Shown again, the same activation succeeds: the failure above was the hidden dialog's.
     ShowWindow(hDialog, SW_SHOW);
-    EXPECT_EQ(RunGrelkctl(L"activate 20", 60000), 0u);
+    EXPECT_EQ(RunGrelkctl(L"activate", 2 * kPaintBoundMs), 0u);
 }
 
 // Invalidated as an X expose invalidates it, the dialog is painted again with the program's next
@@ -95,12 +97,12 @@ TEST(Grelkctl, ShowsFirstTellsALaterPaintFromTheFirst)
     DemoPaintCheck check;
     const DWORD start = GetTickCount();
     bool repainted = false;
-    while (!repainted && GetTickCount() - start < 30000)
+    while (!repainted && GetTickCount() - start < kPaintBoundMs)
     {
         repainted = check.Complete(hDialog) && check.ShownPaint() > 1;
         if (!repainted)
             Sleep(20);
     }
-    ASSERT_TRUE(repainted) << "the screen never showed the dialog's second paint within 30 s";
-    EXPECT_EQ(RunGrelkctl(L"shows-first", 60000), 3u);
+    ASSERT_TRUE(repainted) << "the screen never showed the dialog's second paint";
+    EXPECT_EQ(RunGrelkctl(L"shows-first", 2 * kPaintBoundMs), 3u);
 }

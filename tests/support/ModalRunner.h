@@ -1,6 +1,7 @@
 // Runs a dialog modally and acts on it from inside its own modal loop, as a user would.
 #pragma once
 
+#include "harness/Bounds.h"
 #include "platform/CDialog.h"
 
 #include <functional>
@@ -20,5 +21,5 @@ public:
 
     static constexpr int kLeftOpen = 0x4242;
     static constexpr int kNeverShown = 0x4243;
-    static constexpr DWORD kShowTimeoutMs = 10000;
+    static constexpr DWORD kShowTimeoutMs = kWindowBoundMs;
 };

@@ -1,6 +1,8 @@
 // Waiting, from another process, until a window's thread has handled what was posted to it.
 #pragma once
 
+#include "harness/Bounds.h"
+
 #include <windows.h>
 
 #include <string>
@@ -9,7 +11,7 @@
 // a message loop. A thread takes a paint only once no posted message waits for it, so whatever
 // was posted to the window before the call has then been handled, and a window that handling
 // opened (a message box) is up. Returns "" then, or the condition that never came.
-inline std::string WaitForPostedWork(HWND hWnd, DWORD timeoutMs = 5000)
+inline std::string WaitForPostedWork(HWND hWnd, DWORD timeoutMs = kPaintBoundMs)
 {
     const std::string closed = "the window closed (it was hidden or destroyed) before it painted";
     const RECT corner = {0, 0, 1, 1};

@@ -10,7 +10,7 @@ import os
 from .. import packages
 from ..build import Builds
 from ..display import answers, desktop_dpi, start_xvfb
-from ..paths import WINE64, Paths
+from ..paths import BOUNDS, WINE64, Paths
 from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
 
 import wine_facts  # noqa: E402 (tools/, on the path since prefix.py put it there)
@@ -27,7 +27,16 @@ def main(session, arguments):
     grelkctl_exe = os.path.join(paths.win, 'tools', 'grelkctl.exe')
 
     def grelkctl(*words):
-        return session.call([WINE64, grelkctl_exe, *words])
+        """grelkctl's exit status; what it said on standard error is said again as the command's
+        own, so that its reason reaches the output however Wine hands on a program's output."""
+        said = session.tmp_file('grelkctl.err')
+        with open(said, 'w+', encoding='utf-8', errors='replace') as err:
+            status = session.call([WINE64, grelkctl_exe, *words], stderr=err)
+            err.seek(0)
+            reason = err.read().strip()
+        if reason:
+            session.say(*reason.splitlines())
+        return status
 
     def start_grelk():
         session.stage('starting Grelk')
@@ -103,7 +112,7 @@ def main(session, arguments):
         if grelkctl('activate') != 0:
             session.fail("Grelk's caption did not turn active")
         session.stage('taking the screenshot')
-        found = session.capture(['timeout', '10', 'xdotool', 'search', '--sync', '--onlyvisible',
+        found = session.capture(['timeout', str(BOUNDS['window']), 'xdotool', 'search', '--sync', '--onlyvisible',
                                  '--name', '^Grelk$'])[1]
         window = (found.split() or [''])[0]
         if not window:
@@ -116,8 +125,8 @@ def main(session, arguments):
             session.fail('the screen did not show Grelk\'s dialog complete after the screenshot')
         session.stage('closing Grelk')
         grelkctl('click', '1')  # IDOK
-        if grelk.wait(20) is None:
-            session.fail('Grelk did not end within 20 s of OK')
+        if grelk.wait(BOUNDS['end']) is None:
+            session.fail(f"Grelk did not end within {BOUNDS['end']} s of OK")
         grelk_status(grelk)
         return first == 0
 

@@ -70,6 +70,10 @@ def listed(session, *arguments):
 def main(session, arguments):
     paths = Paths(arguments)
     filters = arguments.ctest
+    # As many tests side by side as the machine has cores, and two at least: most of a test's time
+    # is spent waiting for Wine and the X server. What tests share is declared in their
+    # properties (RESOURCE_LOCK), so ctest keeps those apart.
+    lanes = max(2, len(os.sched_getaffinity(0)))
     # The run commands that the tests start lay Grelk out at 96 dpi, whatever the caller's
     # GRELK_DPI: a test that wants another scale sets it.
     os.environ.pop('GRELK_DPI', None)
@@ -81,7 +85,8 @@ def main(session, arguments):
     if not filters:
         builds.native()
         session.stage('the native tests')
-        counts.ctest('--test-dir', paths.native, '--output-on-failure', '--no-tests=error', '-j2', '-LE', 'fuzz')
+        counts.ctest('--test-dir', paths.native, '--output-on-failure', '--no-tests=error', '-j', str(lanes), '-LE',
+                     'fuzz')
         session.stage('fuzzing the plotting maths in the background')
         with open(fuzz_log, 'w') as log:
             fuzz = session.spawn(['ctest', '--test-dir', paths.native, '--no-tests=error', '-V', '-L', 'fuzz'],
@@ -89,7 +94,10 @@ def main(session, arguments):
 
     builds.win()
     start_xvfb(session)
-    Prefix(session, paths.prefix).start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'))
+    # The tests that need a prefix of their own copy it from the seed; a test command beneath
+    # another (one test proves a filter) leaves the seed to the one above.
+    Prefix(session, paths.prefix).start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'),
+                                             seed=None if paths.own_prefix else paths.prefix_seed)
     checked = True
     if filters:
         session.stage('listing the tests that the filter picks')
@@ -102,12 +110,12 @@ def main(session, arguments):
                                                            ', none of the suites built with undefined-behaviour traps'))
     if checked:
         builds.win_checked()
-    session.stage('the tests under Wine')
-    counts.ctest('--test-dir', paths.win, '--output-on-failure', '--no-tests=error', *filters)
+    session.stage(f'the tests under Wine, {lanes} at a time')
+    counts.ctest('--test-dir', paths.win, '--output-on-failure', '--no-tests=error', '-j', str(lanes), *filters)
     if checked:
-        session.stage('the unit tests under Wine, built with undefined-behaviour traps')
-        counts.ctest('--test-dir', paths.win_checked, '--output-on-failure', '--no-tests=error', '-L', CHECKED_LABEL,
-                     *filters)
+        session.stage(f'the unit tests under Wine, built with undefined-behaviour traps, {lanes} at a time')
+        counts.ctest('--test-dir', paths.win_checked, '--output-on-failure', '--no-tests=error', '-j', str(lanes),
+                     '-L', CHECKED_LABEL, *filters)
     if fuzz:
         session.stage('waiting for the fuzzer')
         status = fuzz.wait()
