@@ -20,9 +20,16 @@ function(grelk_test name)
     if(SUITE_UNIT)
         list(APPEND labels unit)
     endif()
-    set(properties LABELS "${labels}")
+    set(lock "")
     if(NOT SUITE_OFF_SCREEN)
-        list(APPEND properties RESOURCE_LOCK test_display)
+        set(lock "RESOURCE_LOCK test_display")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+    # The properties go on once the tests are discovered, from a script of the suite's own that ctest
+    # reads after the discovery's: gtest_discover_tests's PROPERTIES cannot carry a list (two labels).
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${script} "if(${name}_TESTS)\n"
+                         "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" ${lock})\n"
+                         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -51,6 +51,8 @@ class Table(unittest.TestCase):
     def test_every_bound_named_is_in_the_table(self):
         named = {}
         for path in tracked():
+            if path == 'tests/commands/test_bounds.py':  # its own patterns name no bound
+                continue
             for pattern, endings in USES:
                 if path.endswith(endings) and os.path.isfile(os.path.join(ROOT, path)):
                     with open(os.path.join(ROOT, path), encoding='utf-8', errors='replace') as f:
