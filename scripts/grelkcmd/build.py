@@ -45,24 +45,35 @@ class Builds:
             self.lock = None
             os.environ.pop(HELD, None)
 
-    def cmake(self, what, folder, configure, build, env=None):
-        """Configures `folder` once, then builds it; nothing if a command above built it."""
+    def cmake(self, what, folder, configure, build, env=None, background=False):
+        """Configures `folder` once, then builds it; nothing if a command above built it. In the
+        background, the build's output goes to a log and the returned Background says how it
+        ended."""
         if self.held_above():
-            return
+            return None
         self.hold()
         self.session.stage(what)
         if not os.path.isfile(os.path.join(folder, 'build.ninja')):
             with open(os.devnull, 'w') as quiet:
                 self.run(what, ['cmake', '-B', folder, '-G', 'Ninja'] + configure, env, stdout=quiet)
-        self.run(what, ['cmake', '--build', folder] + build, env, stdout=2)
+        argv = ['cmake', '--build', folder] + build
+        if not background:
+            self.run(what, argv, env, stdout=2)
+            return None
+        log = self.session.tmp_file(os.path.basename(folder) + '-build.log')
+        with open(log, 'w') as out:
+            return Background(self, what, argv, self.session.spawn(argv, env=env, stdout=out, stderr=out), log)
 
     def run(self, what, argv, env, **kwargs):
         status = self.session.call(argv, env=env, **kwargs)
         if status != 0:
-            self.session.say(f'{what} failed ({" ".join(argv[:2])} ended with exit status {status}); '
-                             f'the file system of {self.paths.build}:')
-            indented(free_space(self.paths.build))
-            raise Failed(status)
+            self.fail(what, argv, status)
+
+    def fail(self, what, argv, status):
+        self.session.say(f'{what} failed ({" ".join(argv[:2])} ended with exit status {status}); '
+                         f'the file system of {self.paths.build}:')
+        indented(free_space(self.paths.build))
+        raise Failed(status)
 
     def win(self, *targets):
         self.cmake('building Grelk', self.paths.win,
@@ -74,7 +85,24 @@ class Builds:
                    ['-S', os.path.join(ROOT, 'tests', 'native'), '-DCMAKE_BUILD_TYPE=Debug'],
                    ['--target', *targets] if targets else [], env=dict(os.environ, CC='clang', CXX='clang++'))
 
-    def win_checked(self):
-        self.cmake('building the unit tests with undefined-behaviour traps', self.paths.win_checked,
-                   ['-S', ROOT, '-DCMAKE_BUILD_TYPE=Release', f'-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}',
-                    f'-DCMAKE_CXX_FLAGS={UBSAN_TRAP_FLAGS}'], ['--target', *CHECKED_SUITES])
+    def win_checked(self, background=False):
+        return self.cmake('building the unit tests with undefined-behaviour traps', self.paths.win_checked,
+                          ['-S', ROOT, '-DCMAKE_BUILD_TYPE=Release', f'-DCMAKE_TOOLCHAIN_FILE={TOOLCHAIN}',
+                           f'-DCMAKE_CXX_FLAGS={UBSAN_TRAP_FLAGS}'], ['--target', *CHECKED_SUITES], background=background)
+
+
+class Background:
+    """A build left running while the command does other work (Builds.cmake)."""
+
+    def __init__(self, builds, what, argv, child, log):
+        self.builds, self.what, self.argv, self.child, self.log = builds, what, argv, child, log
+
+    def finish(self):
+        """Waits for the build; a failed one ends the command as a build in the foreground does,
+        with its log's last lines."""
+        self.builds.session.stage(f'{self.what}: waiting for it to end')
+        status = self.child.wait()
+        if status != 0:
+            with open(self.log, encoding='utf-8', errors='replace') as f:
+                indented('\n'.join(f.read().splitlines()[-60:]))
+            self.builds.fail(self.what, self.argv, status)

@@ -10,6 +10,7 @@ GRELK_COMMAND_TEST, so that every process they started can be found whatever bec
 """
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -157,9 +158,12 @@ class FullDisk(CommandTest):
         self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake (-B|--build) ended with exit status \d+\); '
                          r'the file system of ' + disk + ':\n', run.context())
         # The linker removes what it could not write: the disk shows nearly full, not always 100%.
-        self.assertRegex(run.stderr, r'\n   Filesystem +Size +Used +Avail +Use% +Mounted on\n'
-                         r'   tmpfs +3\.0M .* ' + disk + '\n', run.context())
-        self.assertIn('No space left on device', run.stderr, run.context())
+        # Which tool meets the full disk first depends on what the build runs side by side, and
+        # not every tool names the cause (ar says "reason: Success"): the free space shows it.
+        used = re.search(r'\n   Filesystem +Size +Used +Avail +Use% +Mounted on\n'
+                         r'   tmpfs +3\.0M +\S+ +\S+ +([0-9]+)% +' + re.escape(disk) + '\n', run.stderr)
+        self.assertIsNotNone(used, run.context())
+        self.assertGreaterEqual(int(used.group(1)), 95, 'the disk does not show full' + run.context())
         self.assertEqual(run.stdout, '')
         self.assertEqual(run.left(), [], 'left running by the command' + run.context())
 

@@ -11,7 +11,9 @@ build once Wine is up, so that one that matches no test fails before any test ru
 A failing suite does not stop the rest: every run and the fuzzer go to the end, the closing line
 "tests: N passed, N failed, N skipped" counts them all (the fuzzer as one test; a test that skips
 says why, as the format check does off Debian 12, and ends with ctest's SKIP_RETURN_CODE), and the
-exit status is 1 if anything failed. A failed build still stops the command at once.
+exit status is 1 if anything failed. A failed build still stops the command: at once, or for the
+build with undefined-behaviour traps, which is made while the tests under Wine run, once they
+have run.
 """
 import os
 import re
@@ -108,11 +110,14 @@ def main(session, arguments):
         checked = listed(session, '--test-dir', paths.win, '-L', CHECKED_LABEL, *filters) > 0
         session.say(f'the filter picks {picked} tests' + ('' if checked else
                                                            ', none of the suites built with undefined-behaviour traps'))
-    if checked:
-        builds.win_checked()
+    # Built while the tests under Wine run, most of whose time is spent waiting for Wine and the
+    # X server.
+    checked_build = builds.win_checked(background=True) if checked else None
     session.stage(f'the tests under Wine, {lanes} at a time')
     counts.ctest('--test-dir', paths.win, '--output-on-failure', '--no-tests=error', '-j', str(lanes), *filters)
     if checked:
+        if checked_build:
+            checked_build.finish()
         session.stage(f'the unit tests under Wine, built with undefined-behaviour traps, {lanes} at a time')
         counts.ctest('--test-dir', paths.win_checked, '--output-on-failure', '--no-tests=error', '-j', str(lanes),
                      '-L', CHECKED_LABEL, *filters)
