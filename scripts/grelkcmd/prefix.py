@@ -91,7 +91,9 @@ class Prefix:
         with open(self.log, 'a') as log:
             log.write('$ ' + ' '.join(argv) + '\n')
             log.flush()
-            status = self.session.call(argv, stdout=log, stderr=log, env=self.env)
+            # Wine's errors on, into the log only: a step that fails says why (seen once under
+            # load: a reg add that ended with 1 and said nothing with errors off).
+            status = self.session.call(argv, stdout=log, stderr=log, env=dict(self.env, WINEDEBUG='-all,err+all'))
         if status != 0:
             self.session.say(f'{what} failed (exit status {status}); its output:')
             self.report(start)
@@ -149,13 +151,19 @@ class Prefix:
         grelkenv.stop(self.path)
         self.wine_started = False
 
-    def ensure(self):
+    def ensure(self, copy_of=None):
+        """The prefix checked, and its settings written or it made anew where they are not what
+        they should be; `copy_of` a prefix at rest, it is made a copy of that first."""
         self.hold()
         self.clear()
         self.log = self.session.tmp_file('setup.log')
         open(self.log, 'a').close()
         self.wine_started = True  # from here on, the command's end stops every process of the prefix
         self.session.at_end.append(self.stop_wine)
+        if copy_of:
+            shutil.rmtree(self.path, ignore_errors=True)
+            self.session.stage(f'copying the Wine prefix {copy_of} to {self.path}, for the tests')
+            self.logged(f'copying the Wine prefix to {self.path}', ['cp', '-a', '--reflink=auto', copy_of, self.path])
         ready = os.path.join(self.path, '.grelk-ready')
         making = os.path.join(self.path, '.grelk-making')
         status = 2

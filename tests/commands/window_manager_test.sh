@@ -29,7 +29,7 @@ managers=("$@")
 # The run command's own settings in a prefix of this test's, so that it never waits for nor
 # stops a Grelk that the developer runs on a desktop from this checkout, nor another window
 # manager's test.
-own_prefix "window_manager_$(IFS=_; echo "${managers[*]}")"
+own_prefix "window_manager_$(IFS=_; echo "${managers[*]}")" desktop
 test_prefix=$(realpath -m -- "$GRELK_WINEPREFIX")
 
 # The scales, on a display whose X screen says 144 dpi: the scale, the X resources' Xft.dpi ("-":

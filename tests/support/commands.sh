@@ -13,17 +13,19 @@ bound() {
     awk -v name="$1" '$1 == name { print $2; found = 1 } END { exit !found }' "$GRELK_ROOT/harness/bounds.txt"
 }
 
-# own_prefix NAME: makes $GRELK_BUILD/command-tests/NAME anew, with a Wine prefix of the test's own
-# in it copied from the one the test command made for the tests (wineprefix-seed), so that no test
-# makes a prefix (where there is no copy to take, the run command makes it); sets TEST_FOLDER to
-# that folder, removed again by remove_own_prefix, and exports GRELK_WINEPREFIX.
+# own_prefix NAME [desktop]: makes $GRELK_BUILD/command-tests/NAME anew, with a Wine prefix of the
+# test's own in it copied from one the test command made for the tests (wineprefix-seed, or with
+# "desktop" wineprefix-seed-desktop, which has the run command's settings on a desktop), so that
+# no test makes a prefix (where there is no copy to take, the run command makes it); sets
+# TEST_FOLDER to that folder, removed again by remove_own_prefix, and exports GRELK_WINEPREFIX.
 own_prefix() {
+    local seed=$GRELK_BUILD/wineprefix-seed${2:+-$2}
     TEST_FOLDER=$GRELK_BUILD/command-tests/$1
     rm -rf "$TEST_FOLDER"
     mkdir -p "$TEST_FOLDER"
     export GRELK_WINEPREFIX=$TEST_FOLDER/wineprefix
-    if [ -f "$GRELK_BUILD/wineprefix-seed/.grelk-ready" ]; then
-        cp -a --reflink=auto "$GRELK_BUILD/wineprefix-seed" "$GRELK_WINEPREFIX"
+    if [ -f "$seed/.grelk-ready" ]; then
+        cp -a --reflink=auto "$seed" "$GRELK_WINEPREFIX"
     fi
 }
 

@@ -22,7 +22,7 @@ from .. import packages
 from ..build import CHECKED_LABEL, Builds
 from ..display import start_xvfb
 from ..paths import Paths
-from ..prefix import Prefix
+from ..prefix import X11_DRIVER_DESKTOP, Prefix
 from ..session import indented
 
 
@@ -98,8 +98,13 @@ def main(session, arguments):
     start_xvfb(session)
     # The tests that need a prefix of their own copy it from the seed; a test command beneath
     # another (one test proves a filter) leaves the seed to the one above.
-    Prefix(session, paths.prefix).start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'),
-                                             seed=None if paths.own_prefix else paths.prefix_seed)
+    prefix = Prefix(session, paths.prefix)
+    prefix.start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'),
+                      seed=None if paths.own_prefix else paths.prefix_seed)
+    if not paths.own_prefix:
+        # And a seed with the run command's settings on a desktop, for the window-manager tests:
+        # written once here rather than by each of them at once.
+        Prefix(session, paths.prefix_seed + '-desktop', X11_DRIVER_DESKTOP).ensure(copy_of=paths.prefix_seed)
     checked = True
     if filters:
         session.stage('listing the tests that the filter picks')
