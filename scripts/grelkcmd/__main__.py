@@ -1,31 +1,28 @@
 """The commands' driver: python3 scripts/grelkcmd COMMAND [ARGUMENT...], as the commands in
-scripts/ start it (through start.sh). Reads the command's arguments and environment first, then
-runs the command in a session (session.py) that keeps every promise the commands share.
+scripts/ start it (through start.sh). Reads the command's arguments and environment first, as its
+declaration says (commands/REGISTRY, options.Command), then runs it in a session (session.py)
+that keeps every promise the commands share, every program it starts in the one environment made
+for it (paths.environment).
 """
-import importlib
 import os
 import sys
 
 sys.path[0] = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-from grelkcmd import options, session  # noqa: E402
+from grelkcmd import options, paths, session  # noqa: E402
+from grelkcmd.commands import REGISTRY  # noqa: E402
 
 
 def main(argv):
     session.catch_signals()
-    command = argv[0]
+    command = REGISTRY[argv[0]]
     try:
-        arguments = options.read(command, argv[1:], os.environ)
-    except options.Help:
-        print(options.usage(command), end='')
-        return 0
+        arguments = command.read(argv[1:], os.environ)
     except options.UsageError as error:
-        print(f'{command}.sh: {error}\n', file=sys.stderr)
-        print(options.usage(command), end='', file=sys.stderr)
+        print(f'{command.name}.sh: {error}\n', file=sys.stderr)
+        print(command.usage(), end='', file=sys.stderr)
         return 2
-    from grelkcmd import paths
-    paths.set_environment(paths.Paths(arguments))
-    work = importlib.import_module(f'grelkcmd.commands.{command}').main
-    return session.run(command, work, arguments)
+    env = paths.environment(paths.Paths(arguments), os.environ)
+    return session.run(command.name, command.main, arguments, env)
 
 
 if __name__ == '__main__':

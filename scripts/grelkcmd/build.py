@@ -8,7 +8,6 @@ the command's own naming the step, and the free space where it builds (a full di
 import os
 
 from .paths import ROOT
-from .session import Failed, free_space, indented
 
 HELD = 'GRELK_BUILD_HELD'
 
@@ -31,19 +30,19 @@ class Builds:
         self.lock = None
 
     def held_above(self):
-        return self.lock is None and os.environ.get(HELD) == self.paths.build
+        return self.lock is None and self.session.env.get(HELD) == self.paths.build
 
     def hold(self):
         if self.lock or self.held_above():
             return
         self.lock = self.session.lock(os.path.join(self.paths.build, '.lock'), f'the build folder {self.paths.build}')
-        os.environ[HELD] = self.paths.build
+        self.session.env[HELD] = self.paths.build
 
     def let_go(self):
         if self.lock:
             self.session.unlock(self.lock)
             self.lock = None
-            os.environ.pop(HELD, None)
+            self.session.env.pop(HELD, None)
 
     def cmake(self, what, folder, configure, build, env=None, background=False):
         """Configures `folder` once, then builds it; nothing if a command above built it. In the
@@ -54,26 +53,16 @@ class Builds:
         self.hold()
         self.session.stage(what)
         if not os.path.isfile(os.path.join(folder, 'build.ninja')):
-            with open(os.devnull, 'w') as quiet:
-                self.run(what, ['cmake', '-B', folder, '-G', 'Ninja'] + configure, env, stdout=quiet)
+            self.session.step(['cmake', '-B', folder, '-G', 'Ninja'] + configure, what, where=self.paths.build, env=env)
         argv = ['cmake', '--build', folder] + build
         if not background:
-            self.run(what, argv, env, stdout=2)
+            self.session.step(argv, what, where=self.paths.build, show=True, env=env)
             return None
         log = self.session.tmp_file(os.path.basename(folder) + '-build.log')
         with open(log, 'w') as out:
             return Background(self, what, argv, self.session.spawn(argv, env=env, stdout=out, stderr=out), log)
 
-    def run(self, what, argv, env, **kwargs):
-        status = self.session.call(argv, env=env, **kwargs)
-        if status != 0:
-            self.fail(what, argv, status)
 
-    def fail(self, what, argv, status):
-        self.session.say(f'{what} failed ({" ".join(argv[:2])} ended with exit status {status}); '
-                         f'the file system of {self.paths.build}:')
-        indented(free_space(self.paths.build))
-        raise Failed(status)
 
     def win(self, *targets):
         self.cmake('building Grelk', self.paths.win,
@@ -83,7 +72,7 @@ class Builds:
     def native(self, *targets):
         self.cmake('building the plotting maths natively with sanitizers', self.paths.native,
                    ['-S', os.path.join(ROOT, 'tests', 'native'), '-DCMAKE_BUILD_TYPE=Debug'],
-                   ['--target', *targets] if targets else [], env=dict(os.environ, CC='clang', CXX='clang++'))
+                   ['--target', *targets] if targets else [], env=dict(self.session.env, CC='clang', CXX='clang++'))
 
     def win_checked(self, background=False):
         return self.cmake('building the unit tests with undefined-behaviour traps', self.paths.win_checked,
@@ -104,5 +93,4 @@ class Background:
         status = self.child.wait()
         if status != 0:
             with open(self.log, encoding='utf-8', errors='replace') as f:
-                indented('\n'.join(f.read().splitlines()[-60:]))
-            self.builds.fail(self.what, self.argv, status)
+                self.builds.session.step_failed(self.what, self.argv, status, f.read(), self.builds.paths.build)

@@ -14,7 +14,7 @@ import grelkenv  # noqa: E402
 
 def answers(session, display):
     """Whether the X display `display` answers (a display that hangs is given the bound 'start')."""
-    env = dict(os.environ, DISPLAY=display)
+    env = dict(session.env, DISPLAY=display)
     return session.call(['timeout', str(BOUNDS['start']), 'xdpyinfo'], env=env, stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL) == 0
 
@@ -61,6 +61,6 @@ def start_xvfb(session, dpi=96):
         with open(log, encoding='utf-8', errors='replace') as f:
             indented(f.read())
         session.fail()
-    os.environ['DISPLAY'] = ':' + display.decode().strip()
-    session.say(f'Xvfb on {os.environ["DISPLAY"]}')
+    session.env['DISPLAY'] = ':' + display.decode().strip()
+    session.say(f'Xvfb on {session.env["DISPLAY"]}')
     return xvfb

@@ -117,14 +117,14 @@ def need(session, *purposes):
         return
     sudo = []
     if os.getuid() != 0:
-        if not any(os.access(os.path.join(d, 'sudo'), os.X_OK) for d in os.environ.get('PATH', '').split(':')):
+        if not any(os.access(os.path.join(d, 'sudo'), os.X_OK) for d in session.env.get('PATH', '').split(':')):
             session.fail(f'missing Debian packages: {" ".join(missing)}',
                          f'run as root: apt-get update && apt-get install --no-install-recommends {" ".join(missing)}',
                          '(or run this command as root, or where sudo is installed)')
         sudo = ['sudo']
     session.stage(f'installing {" ".join(missing)}')
     session.step(sudo + ['apt-get', 'update', '-qq'], 'updating the package lists')
-    env = dict(os.environ, DEBIAN_FRONTEND='noninteractive')
+    env = dict(session.env, DEBIAN_FRONTEND='noninteractive')
     with open(os.devnull, 'w') as quiet:
         session.step(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
                      'installing the packages', env=env, stdout=quiet)

@@ -25,9 +25,10 @@ class Paths:
         self.prefix_seed = os.path.join(self.build, 'wineprefix-seed')
 
 
-def set_environment(paths):
-    """The environment of every program the command starts."""
-    env = os.environ
+def environment(paths, environ):
+    """The environment of every program the command starts, made once from the caller's `environ`
+    (session.env; a command changes it there, never in os.environ)."""
+    env = dict(environ)
     env['GRELK_BUILD'] = paths.build
     env['WINEPREFIX'] = paths.prefix
     env['WINEDEBUG'] = env.get('WINEDEBUG') or '-all,err+module'
@@ -41,8 +42,8 @@ def set_environment(paths):
     # Python's byte-code caches would land in the source tree (bench/__pycache__).
     env['PYTHONDONTWRITEBYTECODE'] = '1'
     # Wine 10's wineserver aborts ("free(): invalid pointer") whenever TMPDIR is set, in any
-    # prefix: the command keeps the caller's TMPDIR for its own temporary folder (session.tmp)
-    # and hands TMPDIR to no program it starts.
+    # prefix: the command keeps the caller's TMPDIR for its own temporary folder (Session.tmp)
+    # and hands TMPDIR to no program it starts, but as GRELK_TMPDIR to the commands it starts.
     if env.get('TMPDIR'):
-        env['GRELK_TMPDIR'] = env['TMPDIR']
-    env.pop('TMPDIR', None)
+        env['GRELK_TMPDIR'] = env.pop('TMPDIR')
+    return env

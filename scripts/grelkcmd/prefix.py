@@ -12,7 +12,7 @@ import sys
 import time
 
 from .paths import BOUNDS, ROOT, WINE64, WINESERVER
-from .session import Failed, free_space, indented
+from .session import Failed, indented
 
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import grelkenv  # noqa: E402
@@ -67,7 +67,7 @@ class Prefix:
 
     @property
     def env(self):
-        return dict(os.environ, WINEPREFIX=self.path)
+        return dict(self.session.env, WINEPREFIX=self.path)
 
     # What it holds -------------------------------------------------------------------------
     @property
@@ -85,26 +85,11 @@ class Prefix:
 
     # Steps of the set-up -------------------------------------------------------------------
     def logged(self, what, argv):
-        """A step of the set-up, its output kept in the set-up log; if it fails, says what failed,
-        with its exit status, its output and the free space where the prefix is, and fails."""
-        start = os.path.getsize(self.log)
-        with open(self.log, 'a') as log:
-            log.write('$ ' + ' '.join(argv) + '\n')
-            log.flush()
-            # Wine's errors on, into the log only: a step that fails says why (seen once under
-            # load: a reg add that ended with 1 and said nothing with errors off).
-            status = self.session.call(argv, stdout=log, stderr=log, env=dict(self.env, WINEDEBUG='-all,err+all'))
-        if status != 0:
-            self.session.say(f'{what} failed (exit status {status}); its output:')
-            self.report(start)
-            raise Failed(1)
-
-    def report(self, start=0):
-        with open(self.log, encoding='utf-8', errors='replace') as f:
-            f.seek(start)
-            indented('\n'.join(f.read().splitlines()[-40:]))
-        self.session.say(f'the file system of {self.path}:')
-        indented(free_space(self.path))
+        """A step of the set-up, its output kept in the set-up log (session.step), with Wine's
+        errors on: shown only if it fails, they say why (seen once under load: a reg add that
+        ended with 1 and said nothing with errors off)."""
+        self.session.step(argv, what, log=self.log, where=self.path, status=1,
+                          env=dict(self.env, WINEDEBUG='-all,err+all'))
 
     # The prefix ----------------------------------------------------------------------------
     def hold(self):
@@ -147,7 +132,8 @@ class Prefix:
         """Every process of the prefix: its wineserver's, and whatever else still serves it."""
         if not self.wine_started:
             return
-        subprocess.run([WINESERVER, '-k'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER, '-k'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=False)
         grelkenv.stop(self.path)
         self.wine_started = False
 
@@ -214,7 +200,8 @@ class Prefix:
             self.session.say(f'the Wine prefix {self.path} still lacks its settings after they were written:')
             indented('\n'.join(faults))
             self.session.say('what the set-up printed:')
-            self.report()
+            with open(self.log, encoding='utf-8', errors='replace') as f:
+                self.session.tail_and_space(f.read(), self.path)
             raise Failed(1)
         if not os.path.isfile(ready):
             with open(ready, 'w') as f:
@@ -238,7 +225,7 @@ class Prefix:
         tests; then one quiet GUI process held open, so that Wine's desktop process neither
         inherits the caller's output nor exits and restarts between tests (each restart costs a
         test about 1.2 s). With `seed`, the prefix is first copied there (copy_to)."""
-        os.environ['WINEPREFIX'] = self.path
+        self.session.env['WINEPREFIX'] = self.path
         self.ensure()
         if seed:
             self.copy_to(seed)

@@ -69,7 +69,7 @@ def remove_dead_tmps(base):
 
 
 class Session:
-    def __init__(self, command):
+    def __init__(self, command, env=None):
         self.command = command
         self.name = f'{command}.sh'
         self.stage_text = None
@@ -78,6 +78,9 @@ class Session:
         self.at_end = []  # callables, run last first when the command ends
         self._tmp = None
         self.lock_seconds = BOUNDS['lock']
+        # The environment of every program it starts, built once (paths.environment); the
+        # command's steps change it here, and os.environ stays the caller's.
+        self.env = dict(env if env is not None else os.environ)
 
     # Saying what it does ------------------------------------------------------------------
     def say(self, *lines):
@@ -92,8 +95,8 @@ class Session:
         raise Failed(status)
 
     # Starting programs ---------------------------------------------------------------------
-    def spawn(self, argv, **kwargs):
-        child = Child(argv, **kwargs)
+    def spawn(self, argv, env=None, **kwargs):
+        child = Child(argv, env=self.env if env is None else env, **kwargs)
         self.children.append(child)
         return child
 
@@ -101,28 +104,60 @@ class Session:
         """Runs a program to its end; its exit status."""
         return self.spawn(argv, **kwargs).wait()
 
-    def step(self, argv, what=None, **kwargs):
-        """Runs a program to its end; one that fails ends the command with its exit status, saying
-        what failed (`what`, else the stage)."""
-        status = self.call(argv, **kwargs)
-        if status != 0:
-            self.fail(f'{what or self.stage_text} failed: {os.path.basename(str(argv[0]))} ended with exit status '
-                      f'{status}', status=status)
+    def step(self, argv, what=None, log=None, where=None, show=False, status=None, **kwargs):
+        """Runs a step to its end, its output kept in `log` (appended; default a file of its own),
+        and shown as it comes with `show`; returns its standard output. One that fails ends the
+        command (with `status`, default the step's own), saying the step (`what`, else the stage)
+        and its exit status, its output's last lines, and the free space where it works (`where`,
+        default the temporary folder). The one way a command runs a step that must succeed."""
+        log = log or self.tmp_file('step.log')
+        out_file = self.tmp_file('step.out')
+        with open(log, 'a', encoding='utf-8', errors='replace') as out, open(out_file, 'w+') as stdout:
+            out.write('$ ' + ' '.join(str(a) for a in argv) + '\n')
+            out.flush()
+            start = out.tell()
+            if show:
+                child = self.spawn(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **kwargs)
+                for line in child.popen.stdout:
+                    sys.stderr.buffer.write(line)
+                    sys.stderr.flush()
+                    out.write(line.decode('utf-8', 'replace'))
+                code = child.wait()
+            else:
+                code = self.call(argv, stdout=stdout, stderr=out, **kwargs)
+            stdout.seek(0)
+            text = stdout.read()
+        if code != 0:
+            tail = None
+            if not show:
+                with open(log, encoding='utf-8', errors='replace') as f:
+                    f.seek(start)
+                    tail = f.read() + text
+            self.step_failed(what or self.stage_text, argv, code, tail, where, status)
+        return text
+
+    def step_failed(self, what, argv, code, output=None, where=None, status=None):
+        """Ends the command for a step that failed: the step and its exit status, the last lines
+        of its `output` (None: they were shown as they came), and the free space at `where`."""
+        say(f'{what} failed ({os.path.basename(str(argv[0]))} ended with exit status {code})'
+            + ('' if output is None else '; its last output:'))
+        self.tail_and_space(output, where)
+        raise Failed(code if status is None else status)
+
+    def tail_and_space(self, output, where=None):
+        """The last lines of `output` (if any), then the free space at `where`."""
+        if output is not None:
+            indented('\n'.join(output.splitlines()[-40:]))
+        where = where or self.tmp
+        say(f'the file system of {where}:')
+        indented(free_space(where))
 
     def capture(self, argv, **kwargs):
-        """(exit status, standard output) of a program run to its end."""
+        """(exit status, standard output) of a program run to its end, which may fail."""
         with open(self.tmp_file('output'), 'w+') as out:
             status = self.call(argv, stdout=out, **kwargs)
             out.seek(0)
             return status, out.read()
-
-    def output(self, argv, what=None, **kwargs):
-        """A program's standard output, run as step() runs it."""
-        status, text = self.capture(argv, **kwargs)
-        if status != 0:
-            self.fail(f'{what or self.stage_text} failed: {os.path.basename(str(argv[0]))} ended with exit status '
-                      f'{status}', status=status)
-        return text
 
     # Locks ---------------------------------------------------------------------------------
     def lock(self, path, what):
@@ -147,6 +182,7 @@ class Session:
     @property
     def tmp(self):
         if self._tmp is None:
+            # The caller's TMPDIR; under another command, the TMPDIR of the command above.
             base = os.environ.get('TMPDIR') or os.environ.get('GRELK_TMPDIR') or '/tmp'
             remove_dead_tmps(base)
             path = os.path.join(base, f'grelk.{os.getpid()}-{start_time(os.getpid())}')
@@ -161,12 +197,12 @@ class Session:
     def close(self):
         """Stops everything the command started, the last started first (a client before its X
         server), then what it registered to do at the end; lets its locks go; removes its
-        temporary folder. Nothing here may fail."""
+        temporary folder. Nothing here may fail: what goes wrong is said, and the rest still done."""
         for child in reversed(self.children):
             try:
                 child.stop()
-            except Exception:
-                pass
+            except Exception as error:
+                say(f'while stopping {" ".join(child.argv[:2])}: {error}')
         self.children = []
         for action in reversed(self.at_end):
             try:
@@ -186,9 +222,10 @@ def _interrupt(signum, frame):
     raise Interrupted(signum)
 
 
-def run(command, work, arguments):
-    """Runs `work(session, arguments)` as the command, and returns its exit status."""
-    session = Session(command)
+def run(command, work, arguments, env=None):
+    """Runs `work(session, arguments)` as the command, every program it starts in `env`, and
+    returns its exit status."""
+    session = Session(command, env)
     session.lock_seconds = arguments.get('GRELK_LOCK_SECONDS', BOUNDS['lock'])
     interrupted = None
     try:

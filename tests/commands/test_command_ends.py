@@ -155,8 +155,8 @@ class FullDisk(CommandTest):
         run = Run(self, env={'GRELK_BUILD': disk})
         status = run.finish()
         self.assertNotEqual(status, 0, run.context())
-        self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake (-B|--build) ended with exit status \d+\); '
-                         r'the file system of ' + disk + ':\n', run.context())
+        self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake ended with exit status \d+\)(; its last output:)?'
+                         r'\n(   .*\n)*== the file system of ' + disk + ':\n', run.context())
         # The linker removes what it could not write: the disk shows nearly full, not always 100%.
         # Which tool meets the full disk first depends on what the build runs side by side, and
         # not every tool names the cause (ar says "reason: Success"): the free space shows it.

@@ -14,27 +14,19 @@ import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
+from grelkcmd import options  # noqa: E402
+from grelkcmd.commands import REGISTRY  # noqa: E402
 # What the commands run first once their arguments are read; none may run for --help or an error.
 STAND_INS = ('apt-get', 'dpkg', 'dpkg-query', 'sudo', 'cmake', 'ctest', 'ninja', 'git', 'Xvfb',
              'python3', 'zip', 'flock', 'rm')
 STAND_IN_STATUS = 97
 
-# command: the variables its usage names (each one the driver checks and the command reads)
-# clang-format off
-ENVIRONMENT = {
-    'run':           ('DISPLAY', 'GRELK_DPI', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
-                      'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
-    'test':          ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG', 'GRELK_STORM_SECONDS',
-                      'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS'),
-    'bench':         ('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
-    'release':       ('GRELK_BUILD', 'GRELK_LOCK_SECONDS', 'SOURCE_DATE_EPOCH'),
-    'soak':          ('GRELK_STORM_SECONDS', 'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS', 'GRELK_BUILD',
-                      'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
-    'fuzz':          ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
-    'check_release': ('TMPDIR', 'SOURCE_DATE_EPOCH'),
-    'debian13':      ('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
-}
+# command: the variables its usage names (each one the driver checks and the command reads), as
+# its declaration gives them
+ENVIRONMENT = {name: command.variables for name, command in REGISTRY.items()}
 
+# clang-format off
 # --help after arguments the command takes is still only --help
 HELP_AFTER = [
     ('test',  ['-R', 'CDialog', '--help']),
@@ -45,34 +37,34 @@ HELP_AFTER = [
 
 # command, arguments, what the error says
 REFUSED = [
-    ('run',           ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('run',           ['now'],                        'unknown argument: now'),
-    ('test',          ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('test',          ['DrawDemoPlots'],              'unknown argument: DrawDemoPlots'),
-    ('test',          ['-R'],                         '-R needs a value'),
+    ('run',           ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('run',           ['now'],                        'unrecognized arguments: now'),
+    ('test',          ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('test',          ['DrawDemoPlots'],              'unrecognized arguments: DrawDemoPlots'),
+    ('test',          ['-R'],                         'argument -R: expected one argument'),
     ('test',          ['-L', ''],                     '-L needs a value that is not empty'),
-    ('test',          ['-R', 'x', '-V'],              'unknown argument: -V'),
-    ('bench',         ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('bench',         ['quick'],                      'unknown argument: quick'),
-    ('release',       ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('release',       ['HEAD'],                       'unknown argument: HEAD'),
-    ('soak',          ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('soak',          ['--seconds'],                  '--seconds needs a value'),
+    ('test',          ['-R', 'x', '-V'],              'unrecognized arguments: -V'),
+    ('bench',         ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('bench',         ['quick'],                      'unrecognized arguments: quick'),
+    ('release',       ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('release',       ['HEAD'],                       'unrecognized arguments: HEAD'),
+    ('soak',          ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('soak',          ['--seconds'],                  'argument --seconds: expected one argument'),
     ('soak',          ['--seconds', '0'],             "--seconds takes a whole number of 1 or more, not '0'"),
     ('soak',          ['--events', '5e3'],            "--events takes a whole number of 1 or more, not '5e3'"),
     ('soak',          ['--seeds', '1 soon'],          "--seeds takes whole numbers or \"time\""),
     ('soak',          ['--seeds', ''],                "--seeds takes whole numbers or \"time\""),
-    ('fuzz',          ['--no-such-option'],           'unknown option: --no-such-option'),
+    ('fuzz',          ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
     ('fuzz',          ['0'],                          "SECONDS takes a whole number of 1 or more, not '0'"),
-    ('fuzz',          ['-5'],                         'unknown option: -5'),
+    ('fuzz',          ['-5'],                         "SECONDS takes a whole number of 1 or more, not '-5'"),
     ('fuzz',          ['ten'],                        "SECONDS takes a whole number of 1 or more, not 'ten'"),
     ('fuzz',          ['1.5'],                        "SECONDS takes a whole number of 1 or more, not '1.5'"),
-    ('fuzz',          ['10', '20'],                   "one number of seconds at most, not '10' and '20'"),
+    ('fuzz',          ['10', '20'],                   'unrecognized arguments: 20'),
     ('fuzz',          ['99999999999999999999999'],    "SECONDS takes a whole number from 1 to 604800, not "),
-    ('check_release', ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('debian13',      ['--no-such-option'],           'unknown argument: --no-such-option'),
-    ('debian13',      ['trixie'],                     'unknown argument: trixie'),
-    ('debian13',      ['-E'],                         '-E needs a value'),
+    ('check_release', ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('debian13',      ['--no-such-option'],           'unrecognized arguments: --no-such-option'),
+    ('debian13',      ['trixie'],                     'unrecognized arguments: trixie'),
+    ('debian13',      ['-E'],                         'argument -E: expected one argument'),
     ('debian13',      ['-R', ''],                     '-R needs a value that is not empty'),
 ]
 
@@ -134,7 +126,7 @@ class CommandLine(unittest.TestCase):
             os.chmod(path, 0o755)
         self.env = dict(os.environ, GRELK_BUILD=self.build, TMPDIR=self.tmp,
                         PATH=bin_dir + os.pathsep + os.environ['PATH'])
-        for name in ('GRELK_LOCK_DEPTH', 'GRELK_WINEPREFIX', 'DISPLAY'):
+        for name in ('GRELK_WINEPREFIX', 'DISPLAY'):
             self.env.pop(name, None)
 
     def tearDown(self):
@@ -233,6 +225,58 @@ class CommandLine(unittest.TestCase):
                     except ValueError:
                         python_takes = False
                     self.assertEqual(python_takes, taken, 'tools/grelkenv.py disagrees')
+
+
+class Declaration(unittest.TestCase):
+    """A command is one declaration: its usage, its options, its variables and their checks all
+    come from it (a command of the test's own, not one of the project's)."""
+
+    def setUp(self):
+        self.command = options.Command(
+            'demo', about='Does what a demo does.', main=None, variables=('GRELK_LOCK_SECONDS',),
+            options=[options.value('--times', 'N', options.whole_number(1), 'how often', 'GRELK_STORM_EVENTS'),
+                     options.flag('--quick', 'a short run')] + options.ctest_filters(),
+            after_dashes='ctest')
+
+    def test_the_usage_comes_from_the_declaration(self):
+        usage = self.command.usage()
+        self.assertTrue(usage.startswith('usage: scripts/demo.sh [-h] [--times N] [--quick]'), usage)
+        for text in ('Does what a demo does.', '--times N', 'how often', '--quick', 'a short run',
+                     'Everything after -- goes to ctest.', '\nEnvironment:\n  GRELK_LOCK_SECONDS '):
+            self.assertIn(text, usage)
+
+    def test_what_it_reads(self):
+        # argv, environment: (option values, variable values, ctest)
+        # clang-format off
+        cases = [
+            ([],                                   {},                           ({'quick': False}, {}, [])),
+            (['--quick', '--times', '3'],          {},                           ({'quick': True}, {'GRELK_STORM_EVENTS': 3}, [])),
+            (['-R', 'a', '-L', 'b', '--', '-V'],   {'GRELK_LOCK_SECONDS': '5'},  ({}, {'GRELK_LOCK_SECONDS': 5}, ['-R', 'a', '-L', 'b', '-V'])),
+        ]
+        # clang-format on
+        for argv, environ, (wanted_options, values, ctest) in cases:
+            with self.subTest(argv=argv):
+                got = self.command.read(argv, environ)
+                for name, wanted in wanted_options.items():
+                    self.assertEqual(getattr(got, name), wanted)
+                self.assertEqual(got.values, values)
+                self.assertEqual(got.ctest, ctest)
+
+    def test_what_it_refuses(self):
+        # clang-format off
+        cases = [
+            (['--times', '0'],  {},                            "--times takes a whole number of 1 or more, not '0'"),
+            (['--times'],       {},                            'argument --times: expected one argument'),
+            (['extra'],         {},                            'unrecognized arguments: extra'),
+            (['-L', ''],        {},                            '-L needs a value that is not empty'),
+            ([],                {'GRELK_LOCK_SECONDS': 'x'},   "GRELK_LOCK_SECONDS takes a whole number of 0 or more, not 'x'"),
+        ]
+        # clang-format on
+        for argv, environ, error in cases:
+            with self.subTest(argv=argv, environ=environ):
+                with self.assertRaises(options.UsageError) as refused:
+                    self.command.read(argv, environ)
+                self.assertEqual(str(refused.exception), error)
 
 
 if __name__ == '__main__':

@@ -25,8 +25,8 @@ import debian_root  # noqa: E402
 STEP = '''
 import os, sys
 sys.path.insert(0, sys.argv[1])
-from grelkcmd import options, session
-from grelkcmd.commands import debian13
+from grelkcmd import session
+from grelkcmd.commands import REGISTRY, debian13
 session.catch_signals()
 root, argv = sys.argv[2], sys.argv[3:]
 
@@ -39,7 +39,7 @@ def step(s, arguments):
     return status
 
 
-sys.exit(session.run('debian13', step, options.read('debian13', [], os.environ)))
+sys.exit(session.run('debian13', step, REGISTRY['debian13'].read([], os.environ)))
 '''
 
 ONE_LINE = '''# a comment

@@ -13,6 +13,7 @@ from ..display import start_xvfb
 from ..paths import ROOT, WINE64, Paths
 from ..prefix import Prefix
 from ..session import Failed, indented
+from ..options import Command, flag
 
 # Debian's interpreter, whichever python3 comes first on PATH: the peers are Debian's packages.
 # -s leaves the user's own site-packages out, -B writes no __pycache__ into the sources.
@@ -21,7 +22,7 @@ PYTHON = ['/usr/bin/python3', '-s', '-B']
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, *packages.COMMANDS['bench'])
+    packages.need(session, *COMMAND.packages)
     out = os.path.join(paths.build, 'bench')
     grelk_args, launch_args, peer_args, cairo_args = [], [], [], []
     cold = None
@@ -80,7 +81,7 @@ def main(session, arguments):
 
     # Other work on the machine shows in every figure: the table notes the load before and after.
     report = os.path.join(ROOT, 'bench', 'report', 'report.py')
-    load_before = session.output(PYTHON + [report, '--load-now']).strip()
+    load_before = session.step(PYTHON + [report, '--load-now']).strip()
     measure('Grelk under Wine', os.path.join(out, 'grelk.tsv'),
             [WINE64, os.path.join(paths.win, 'bench', 'paint', 'grelk_bench.exe'), *grelk_args, '--lines-out',
              os.path.join(out, 'grelk-lines.pgm'), '--series-out', os.path.join(out, 'series')])
@@ -101,7 +102,7 @@ def main(session, arguments):
     # The table, then a FAILED line for each pixel check that failed, figure without samples or
     # error.
     session.stage('the table')
-    wine_version = session.output([WINE64, '--version']).strip()
+    wine_version = session.step([WINE64, '--version']).strip()
     table = os.path.join(out, 'table.txt')
     status, text = session.capture(PYTHON + [report, '--wine', wine_version, '--load-before', load_before,
                                              *[os.path.join(out, n) for n in ('grelk.tsv', 'launch.tsv', 'cairo.tsv',
@@ -112,3 +113,15 @@ def main(session, arguments):
     if status != 0:
         session.fail(f'the benchmark failed: see the FAILED lines above (also in {table})')
     return 0
+
+
+COMMAND = Command(
+    'bench', main=main, packages=('build', 'wine', 'display', 'bench'),
+    variables=('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    options=[flag('--quick', 'a short smoke run whose figures are too few to quote, without the cold start')],
+    about="""\
+Installs what is missing, builds, and runs the benchmarks: Grelk's paints and its launch under
+Wine on a private Xvfb, then Cairo, matplotlib and gnuplot drawing the same plots; prints one
+table (bench/README.md says how to read it) and leaves it with the samples in bench/ in the build
+folder. Fails, naming the step and its reason, if a benchmark fails, and after the table if a
+pixel check fails, a figure has no samples or a benchmark reported an error.""")

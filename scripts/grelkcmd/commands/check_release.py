@@ -7,6 +7,7 @@ import os
 import zipfile
 
 from ..paths import ROOT
+from ..options import Command
 
 
 def main(session, arguments):
@@ -15,8 +16,8 @@ def main(session, arguments):
     for folder in (os.path.join(work, 'a'), os.path.join(work, 'second', 'clone-b')):
         session.stage(f'release in {folder}')
         session.step(['git', 'clone', '-q', ROOT, folder])
-        env = {k: v for k, v in os.environ.items() if k not in ('GRELK_BUILD', 'GRELK_BUILD_HELD')}
-        out = session.output([os.path.join(folder, 'scripts', 'release.sh')], env=env)
+        env = {k: v for k, v in session.env.items() if k not in ('GRELK_BUILD', 'GRELK_BUILD_HELD')}
+        out = session.step([os.path.join(folder, 'scripts', 'release.sh')], env=env)
         zips.append(out.strip().splitlines()[-1])
     for path in zips:
         with open(path, 'rb') as f:
@@ -31,3 +32,12 @@ def main(session, arguments):
                 print(f'{name} differs')
     print('NOT reproducible: the zips differ', flush=True)
     return 1
+
+
+COMMAND = Command(
+    'check_release', main=main, variables=('TMPDIR', 'SOURCE_DATE_EPOCH'),
+    about="""\
+Checks that the release is reproducible: runs scripts/release.sh in two fresh clones of the
+committed HEAD, in folders of different names and depths, one after the other, and compares the
+two zips byte for byte. Prints both SHA-256 sums; fails if they differ. Uncommitted changes are
+not part of the check, and GRELK_BUILD is not used: each clone builds in its own build/.""")

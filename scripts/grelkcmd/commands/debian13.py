@@ -16,9 +16,11 @@ import os
 import subprocess
 import sys
 
+from . import run, test
 from .. import packages
 from ..paths import ROOT, Paths
 from ..session import Interrupted
+from ..options import Command, ctest_filters, flag
 
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import debian_root  # noqa: E402
@@ -105,7 +107,7 @@ def bring_checkout(session, root):
     """A clean checkout of the checkout's HEAD in ROOT/grelk: its tracked files as committed, and
     nothing untracked but the build folder, which later runs reuse."""
     git = ['git', '-c', 'advice.detachedHead=false']
-    head = session.output(git + ['-C', ROOT, 'rev-parse', 'HEAD'], 'reading the commit').strip()
+    head = session.step(git + ['-C', ROOT, 'rev-parse', 'HEAD'], 'reading the commit').strip()
     session.stage(f'bringing the commit {head[:12]} into the root')
     target = os.path.join(root, debian_root.CHECKOUT)
     if not os.path.isdir(os.path.join(target, '.git')):
@@ -114,7 +116,7 @@ def bring_checkout(session, root):
     for step in (['fetch', '-q', '--no-tags', ROOT, head], ['checkout', '-q', '--force', '--detach', head],
                  ['clean', '-q', '-ffdx', '-e', '/build/']):
         session.step(git + ['-C', target] + step)
-    if session.output(git + ['-C', ROOT, 'status', '--porcelain', '--untracked-files=no']).strip():
+    if session.step(git + ['-C', ROOT, 'status', '--porcelain', '--untracked-files=no']).strip():
         session.say('uncommitted changes in this checkout are not part of this run')
     return head
 
@@ -130,13 +132,13 @@ def main(session, arguments):
         for left in (root + '.making', root):
             remove(session, left)
         return 0
-    packages.need(session, *packages.COMMANDS['debian13'])
+    packages.need(session, *COMMAND.packages)
     hold(session, root)
     make_root(session, root)
     bring_checkout(session, root)
     # The packages of the test and run commands, installed while the root has the network; the
     # commands then find them all and run without it.
-    wanted = ['python3'] + packages.lists(*packages.COMMANDS['test'], *packages.COMMANDS['run'],
+    wanted = ['python3'] + packages.lists(*test.COMMAND.packages, *run.COMMAND.packages,
                                           release=('debian', CODENAME))
     session.stage(f'installing what the test and run commands need in the root ({len(wanted)} packages)')
     status, _ = in_namespace(session, root, ['sh', '-c', 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive '
@@ -163,3 +165,19 @@ def main(session, arguments):
                 + (f', the screenshot {"matches" if compare_status == 0 else "DIFFERS"}' if run_status == 0 else ''))
     print(tests or 'tests: 0 passed, 1 failed, 0 skipped', flush=True)
     return 0 if test_status == 0 and run_status == 0 and compare_status == 0 else 1
+
+
+COMMAND = Command(
+    'debian13', main=main, packages=('debian13',), variables=('GRELK_BUILD', 'GRELK_LOCK_SECONDS'),
+    options=[flag('--remove', 'remove the root, and do nothing else')] + ctest_filters(),
+    after_dashes='the test command in the root',
+    about="""\
+Proves the committed HEAD on Debian 13 with Wine 10, as root: makes a Debian 13 root once in
+debian13/root in the build folder (mmdebstrap from the mirror this machine uses; about 2 minutes
+and 130 MB, then 8 to 10 GB once the commands have installed and built there), brings a clean
+checkout of HEAD into it (uncommitted changes are not part of it), runs scripts/test.sh there,
+then scripts/run.sh headless, and holds the screenshot to docs/grelk.png (its client area, under
+another Wine than the one that drew it). Ends with the test command's closing line in the root,
+"tests: N passed, N failed, N skipped"; fails if the test command, the run command or the
+comparison fails. Nothing is mounted outside the commands' own namespace, and nothing started in
+the root outlives this command. -R, -E and -L go to the test command in the root.""")

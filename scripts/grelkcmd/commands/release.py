@@ -17,17 +17,18 @@ from .. import packages
 from ..build import Builds
 from ..paths import ROOT, Paths
 from ..session import indented
+from ..options import Command
 
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, *packages.COMMANDS['release'])
+    packages.need(session, *COMMAND.packages)
     session.stage('checking the commit')
     status, commit = session.capture(['git', '-C', ROOT, 'rev-parse', '--verify', 'HEAD'], stderr=subprocess.DEVNULL)
     if status != 0:
         session.fail('not a git checkout with a commit: a release names the commit it is built from')
     commit = commit.strip()
-    changed = session.output(['git', '-C', ROOT, 'status', '--porcelain', '--untracked-files=no'])
+    changed = session.step(['git', '-C', ROOT, 'status', '--porcelain', '--untracked-files=no'])
     if changed.strip():
         session.say('the working tree has uncommitted changes to tracked files; commit or stash them first:')
         indented(changed)
@@ -65,7 +66,7 @@ def main(session, arguments):
     session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_resources.py'), exe], stdout=2)
     session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_release_exe.py'), exe, ROOT, checkout, build],
                  stdout=2)
-    windows = session.output(python + [os.path.join(checkout, 'tests', 'host', 'check_release_exe.py'),
+    windows = session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_release_exe.py'),
                                        '--windows-version', exe]).strip()
 
     # The packages whose files make the bytes.
@@ -100,7 +101,7 @@ def main(session, arguments):
     # owners or extra time fields (-X), fixed modes, and every time set to SOURCE_DATE_EPOCH, else
     # the commit's time, in UTC since zip stores local times.
     epoch = arguments.get('SOURCE_DATE_EPOCH') or int(
-        session.output(['git', '-C', checkout, 'log', '-1', '--format=%ct', commit]).strip())
+        session.step(['git', '-C', checkout, 'log', '-1', '--format=%ct', commit]).strip())
     for file in files:
         os.chmod(os.path.join(stage, file), 0o644)
         os.utime(os.path.join(stage, file), (epoch, epoch))
@@ -116,3 +117,13 @@ def main(session, arguments):
     session.say(line)
     print(zip_path, flush=True)
     return 0
+
+
+COMMAND = Command(
+    'release', main=main, packages=('build', 'release'),
+    variables=('GRELK_BUILD', 'GRELK_LOCK_SECONDS', 'SOURCE_DATE_EPOCH'),
+    about="""\
+Builds Grelk.exe from a clean checkout of the committed HEAD and packs it with LICENSE,
+THIRD-PARTY-NOTICES.txt and README.txt into Grelk-<version>-win64.zip in the build folder, with
+its SHA-256 beside it; prints the zip's path last. Refuses a tree with uncommitted changes to
+tracked files; untracked files never reach the zip. The same commit gives the same bytes.""")

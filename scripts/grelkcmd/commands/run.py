@@ -12,6 +12,7 @@ from ..build import Builds
 from ..display import answers, desktop_dpi, start_xvfb
 from ..paths import BOUNDS, WINE64, Paths
 from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
+from ..options import Command
 
 import wine_facts  # noqa: E402 (tools/, on the path since prefix.py put it there)
 
@@ -21,7 +22,7 @@ SCREENSHOT_ATTEMPTS = 3
 
 def main(session, arguments):
     paths = Paths(arguments)
-    packages.need(session, *packages.COMMANDS['run'])
+    packages.need(session, *COMMAND.packages)
     builds = Builds(session, paths)
     builds.win('Grelk', 'grelkctl', 'wine_warmup')
     grelkctl_exe = os.path.join(paths.win, 'tools', 'grelkctl.exe')
@@ -51,7 +52,7 @@ def main(session, arguments):
         # The scale Grelk is laid out at: the one asked for, where this Wine lays programs out at it.
         if dpi == DEFAULT_DPI:
             return dpi
-        version = session.output([WINE64, '--version']).split()[0]
+        version = session.step([WINE64, '--version']).split()[0]
         if wine_facts.lays_out_at_scale(version):
             return dpi
         session.say(f'{version} would stretch Grelk to {dpi} dpi, soft and off its layout: '
@@ -66,10 +67,10 @@ def main(session, arguments):
             session.fail(f"Grelk's dialog is not the size that the program's layout gives it at {dpi} dpi "
                          f'(grelkctl: {status})')
 
-    display = os.environ.get('DISPLAY')
+    display = session.env.get('DISPLAY')
     if display and not answers(session, display):
         session.say(f'the display {display} does not answer: running Grelk on a private Xvfb instead')
-        del os.environ['DISPLAY']
+        del session.env['DISPLAY']
         display = None
     warmup = os.path.join(paths.win, 'tools', 'wine_warmup.exe')
 
@@ -116,7 +117,7 @@ def main(session, arguments):
                                  '--name', '^Grelk$'])[1]
         window = (found.split() or [''])[0]
         if not window:
-            session.fail(f"Grelk's window is not on the X display {os.environ['DISPLAY']}")
+            session.fail(f"Grelk's window is not on the X display {session.env['DISPLAY']}")
         session.step(['import', '-window', window, shot])
         # Paints only follow one another: the first paint still on screen after the screenshot
         # was on it during the screenshot.
@@ -146,3 +147,13 @@ def main(session, arguments):
                     + (': starting Grelk again' if attempt < SCREENSHOT_ATTEMPTS else ''))
     session.fail(f"the screenshot showed a later paint than Grelk's first {SCREENSHOT_ATTEMPTS} times")
 
+
+COMMAND = Command(
+    'run', main=main, packages=('build', 'wine', 'display'),
+    variables=('DISPLAY', 'GRELK_DPI', 'GRELK_SCREENSHOT', 'GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS',
+               'WINEDEBUG'),
+    about="""\
+Installs what is missing, builds, and runs Grelk.exe under Wine: on your desktop until you close
+it, laid out at the desktop's scale, or without one on a private Xvfb at 96 dpi, where it saves a
+screenshot of the dialog's complete first paint, prints the screenshot's path and presses OK.
+Fails if Grelk could not show its dialog or ended with another exit code than 0.""")

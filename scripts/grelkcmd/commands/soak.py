@@ -11,18 +11,21 @@ from ..build import Builds
 from ..display import start_xvfb
 from ..paths import WINE64, Paths
 from ..prefix import Prefix
+from ..options import Command, flag, seeds, value, whole_number
 
 
 def main(session, arguments):
     paths = Paths(arguments)
     # Options (or the variables themselves) set the storm; --quick keeps the test command's counts.
-    os.environ.update(arguments.storm)
+    env = session.env
+    env.update({name: str(arguments.get(name)) for name in ('GRELK_STORM_SECONDS', 'GRELK_STORM_SEEDS',
+                                                            'GRELK_STORM_EVENTS') if arguments.get(name)})
     if not arguments.quick:
-        os.environ.update(GRELK_SOAK_PAINTS='10000', GRELK_SOAK_CYCLES='500', GRELK_SOAK_ABOUTS='500')
+        env.update(GRELK_SOAK_PAINTS='10000', GRELK_SOAK_CYCLES='500', GRELK_SOAK_ABOUTS='500')
         for name, default in (('GRELK_STORM_SECONDS', '60'), ('GRELK_STORM_SEEDS', '1 time time'),
                               ('GRELK_STORM_EVENTS', '1000000000')):
-            os.environ[name] = os.environ.get(name) or default
-    packages.need(session, *packages.COMMANDS['soak'])
+            env[name] = env.get(name) or default
+    packages.need(session, *COMMAND.packages)
     Builds(session, paths).win('soak_tests', 'wine_warmup')
     start_xvfb(session)
     Prefix(session, paths.prefix).start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'))
@@ -61,3 +64,21 @@ def main(session, arguments):
     if failed:
         session.say(f'FAILED: see {soak_log}')
     return 1 if failed else 0
+
+
+COMMAND = Command(
+    'soak', main=main, packages=('build', 'wine', 'display'),
+    variables=('GRELK_STORM_SECONDS', 'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS', 'GRELK_BUILD', 'GRELK_WINEPREFIX',
+               'GRELK_LOCK_SECONDS', 'WINEDEBUG'),
+    options=[value('--seconds', 'S', whole_number(1), 'storm length per seed in seconds (default 60)',
+                   'GRELK_STORM_SECONDS'),
+             value('--seeds', '"SEED..."', seeds, 'storm seeds apart by spaces or commas: whole numbers, or "time" '
+                   'for one from the clock (default "1 time time")', 'GRELK_STORM_SEEDS'),
+             value('--events', 'N', whole_number(1), 'storm events per seed, to replay a failed storm exactly '
+                   '(default: no limit)', 'GRELK_STORM_EVENTS'),
+             flag('--quick', "the test command's counts, for a smoke run of this command")],
+    about="""\
+Installs what is missing, builds, and runs the long soak tests under Wine on a private Xvfb:
+10,000 paints, 500 minimize and restore cycles and 500 About boxes against the live dialog, then
+an event storm per seed; prints their figures and any failed storm's replay line. Everything goes
+to soak/soak.log in the build folder.""")

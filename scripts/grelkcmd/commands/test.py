@@ -24,6 +24,7 @@ from ..display import start_xvfb
 from ..paths import Paths
 from ..prefix import X11_DRIVER_DESKTOP, Prefix
 from ..session import indented
+from ..options import Command, ctest_filters
 
 
 class Counts:
@@ -64,7 +65,7 @@ def summary(log):
 
 def listed(session, *arguments):
     """How many tests ctest -N finds with `arguments`."""
-    text = session.output(['ctest', '-N', *arguments], 'listing the tests')
+    text = session.step(['ctest', '-N', *arguments], 'listing the tests')
     found = re.findall(r'^Total Tests: ([0-9]+)$', text, re.M)
     return int(found[-1]) if found else 0
 
@@ -78,8 +79,8 @@ def main(session, arguments):
     lanes = max(2, len(os.sched_getaffinity(0)))
     # The run commands that the tests start lay Grelk out at 96 dpi, whatever the caller's
     # GRELK_DPI: a test that wants another scale sets it.
-    os.environ.pop('GRELK_DPI', None)
-    packages.need(session, *packages.COMMANDS['test'])
+    session.env.pop('GRELK_DPI', None)
+    packages.need(session, *COMMAND.packages)
     builds = Builds(session, paths)
     counts = Counts(session)
     fuzz = None
@@ -140,3 +141,22 @@ def main(session, arguments):
             counts.failed += 1
     print(f'tests: {counts.passed} passed, {counts.failed} failed, {counts.skipped} skipped', flush=True)
     return 1 if counts.failed else 0
+
+
+COMMAND = Command(
+    'test', main=main, packages=('build', 'wine', 'display', 'test', 'native'),
+    variables=('GRELK_BUILD', 'GRELK_WINEPREFIX', 'GRELK_LOCK_SECONDS', 'WINEDEBUG', 'GRELK_STORM_SECONDS',
+               'GRELK_STORM_SEEDS', 'GRELK_STORM_EVENTS'),
+    options=ctest_filters(), after_dashes='both Wine ctest runs as it is, e.g. -- -V',
+    about="""\
+Installs what is missing, builds, and runs every test: the plotting maths natively with
+sanitizers and its fuzzer for 20 s, then every suite under Wine on a private Xvfb, and the unit
+suites once more from a build with undefined-behaviour traps, as many tests at a time as the
+machine has cores. Ends "tests: N passed, N failed, N skipped" (the format check runs on
+Debian 12 only and is skipped elsewhere); fails if any failed. With a filter only the Wine tests
+it picks run and are counted (the native tests and the fuzzer do not run); a filter that matches
+no test fails as soon as the Windows build is listed, before any test runs. -L unit is the fast
+loop: the panel, its maths and the dialogs in-process.""",
+    notes="""\
+The fuzzer's time is the native build's CMake setting GRELK_FUZZ_SECONDS (default 20):
+cmake -DGRELK_FUZZ_SECONDS=60 <build folder>/native""")
