@@ -125,6 +125,5 @@ def need(session, *purposes):
     session.stage(f'installing {" ".join(missing)}')
     session.step(sudo + ['apt-get', 'update', '-qq'], 'updating the package lists')
     env = dict(session.env, DEBIAN_FRONTEND='noninteractive')
-    with open(os.devnull, 'w') as quiet:
-        session.step(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
-                     'installing the packages', env=env, stdout=quiet)
+    session.step(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
+                 'installing the packages', env=env)

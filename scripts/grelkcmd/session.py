@@ -104,29 +104,32 @@ class Session:
         """Runs a program to its end; its exit status."""
         return self.spawn(argv, **kwargs).wait()
 
-    def step(self, argv, what=None, log=None, where=None, show=False, status=None, **kwargs):
-        """Runs a step to its end, its output kept in `log` (appended; default a file of its own),
-        and shown as it comes with `show`; returns its standard output. One that fails ends the
-        command (with `status`, default the step's own), saying the step (`what`, else the stage)
-        and its exit status, its output's last lines, and the free space where it works (`where`,
-        default the temporary folder). The one way a command runs a step that must succeed."""
+    def step(self, argv, what=None, log=None, where=None, show=False, status=None, env=None):
+        """Runs a step to its end and returns its standard output. Its output goes to `log`
+        (appended; default a file of its own), or with `show` to the terminal as it comes (its
+        standard output to standard error, since a command's standard output is its result). One
+        that fails ends the command (with `status`, default the step's own), saying the step
+        (`what`, else the stage) and its exit status, its output's last lines unless they were
+        shown, and the free space where it works (`where`, default the temporary folder). The one
+        way a command runs a step that must succeed."""
         log = log or self.tmp_file('step.log')
-        out_file = self.tmp_file('step.out')
-        with open(log, 'a', encoding='utf-8', errors='replace') as out, open(out_file, 'w+') as stdout:
+        with open(log, 'a', encoding='utf-8', errors='replace') as out, \
+                open(self.tmp_file('step.out'), 'w+', encoding='utf-8', errors='replace', newline='') as stdout:
+            start = out.tell()
             out.write('$ ' + ' '.join(str(a) for a in argv) + '\n')
             out.flush()
-            start = out.tell()
             if show:
-                child = self.spawn(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **kwargs)
+                child = self.spawn(argv, stdout=subprocess.PIPE, env=env)
+                text = ''
                 for line in child.popen.stdout:
                     sys.stderr.buffer.write(line)
                     sys.stderr.flush()
-                    out.write(line.decode('utf-8', 'replace'))
+                    text += line.decode('utf-8', 'replace')
                 code = child.wait()
             else:
-                code = self.call(argv, stdout=stdout, stderr=out, **kwargs)
-            stdout.seek(0)
-            text = stdout.read()
+                code = self.call(argv, stdout=stdout, stderr=out, env=env)
+                stdout.seek(0)
+                text = stdout.read()
         if code != 0:
             tail = None
             if not show:

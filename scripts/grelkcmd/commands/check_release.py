@@ -17,7 +17,7 @@ def main(session, arguments):
         session.stage(f'release in {folder}')
         session.step(['git', 'clone', '-q', ROOT, folder])
         env = {k: v for k, v in session.env.items() if k not in ('GRELK_BUILD', 'GRELK_BUILD_HELD')}
-        out = session.step([os.path.join(folder, 'scripts', 'release.sh')], env=env)
+        out = session.step([os.path.join(folder, 'scripts', 'release.sh')], env=env, show=True)
         zips.append(out.strip().splitlines()[-1])
     for path in zips:
         with open(path, 'rb') as f:

@@ -18,7 +18,7 @@ def main(session, arguments):
     session.stage(f'fuzzing the plotting maths for {arguments.seconds} s')
     session.step([os.path.join(fuzz_dir, 'plot_math_fuzzer'), f'-max_total_time={arguments.seconds}', '-max_len=640',
                   '-print_final_stats=1', f'-artifact_prefix={fuzz_dir}/crashes/', os.path.join(fuzz_dir, 'corpus'),
-                  os.path.join(ROOT, 'tests', 'fuzz', 'seeds')])
+                  os.path.join(ROOT, 'tests', 'fuzz', 'seeds')], show=True)
     return 0
 
 

@@ -63,9 +63,9 @@ def main(session, arguments):
 
     session.stage('checking the program')
     python = [sys.executable, '-B']
-    session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_resources.py'), exe], stdout=2)
+    session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_resources.py'), exe], show=True)
     session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_release_exe.py'), exe, ROOT, checkout, build],
-                 stdout=2)
+                 show=True)
     windows = session.step(python + [os.path.join(checkout, 'tests', 'host', 'check_release_exe.py'),
                                        '--windows-version', exe]).strip()
 
@@ -87,11 +87,12 @@ def main(session, arguments):
     with open(exe, 'rb') as f:
         program_sum = hashlib.sha256(f.read()).hexdigest()
     files = ['Grelk.exe', 'README.txt', 'LICENSE', 'THIRD-PARTY-NOTICES.txt']
-    with open(os.path.join(stage, 'README.txt'), 'wb') as readme:
-        session.step(python + [os.path.join(checkout, 'tools', 'release_readme.py'),
-                               os.path.join(checkout, 'docs', 'release-readme.txt'), '--version', version, '--sha256',
-                               program_sum, '--commit', commit, '--windows-version', windows,
-                               '--debian', packages.release_name()] + named, stdout=readme)
+    readme = session.step(python + [os.path.join(checkout, 'tools', 'release_readme.py'),
+                                    os.path.join(checkout, 'docs', 'release-readme.txt'), '--version', version,
+                                    '--sha256', program_sum, '--commit', commit, '--windows-version', windows,
+                                    '--debian', packages.release_name()] + named)
+    with open(os.path.join(stage, 'README.txt'), 'w', encoding='utf-8', newline='') as f:
+        f.write(readme)
     # Windows line ends, so that every editor on Windows shows the lines.
     for file in ('LICENSE', 'THIRD-PARTY-NOTICES.txt'):
         with open(os.path.join(checkout, file), 'rb') as source, open(os.path.join(stage, file), 'wb') as target:
