@@ -115,9 +115,9 @@ class Session:
         log = log or self.tmp_file('step.log')
         with open(log, 'a', encoding='utf-8', errors='replace') as out, \
                 open(self.tmp_file('step.out'), 'w+', encoding='utf-8', errors='replace', newline='') as stdout:
-            start = out.tell()
             out.write('$ ' + ' '.join(str(a) for a in argv) + '\n')
             out.flush()
+            start = out.tell()
             if show:
                 child = self.spawn(argv, stdout=subprocess.PIPE, env=env)
                 text = ''
@@ -143,7 +143,9 @@ class Session:
         """Ends the command for a step that failed: the step and its exit status, the last lines
         of its `output` (None: they were shown as they came), and the free space at `where`."""
         say(f'{what} failed ({os.path.basename(str(argv[0]))} ended with exit status {code})'
-            + ('' if output is None else '; its last output:'))
+            + ('' if output is None else '; its command line and its last output:'))
+        if output is not None:
+            indented('$ ' + ' '.join(str(a) for a in argv))
         self.tail_and_space(output, where)
         raise Failed(code if status is None else status)
 

@@ -155,7 +155,7 @@ class FullDisk(CommandTest):
         run = Run(self, env={'GRELK_BUILD': disk})
         status = run.finish()
         self.assertNotEqual(status, 0, run.context())
-        self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake ended with exit status \d+\)(; its last output:)?'
+        self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake ended with exit status \d+\)(; its command line and its last output:)?'
                          r'\n(   .*\n)*== the file system of ' + disk + ':\n', run.context())
         # The linker removes what it could not write: the disk shows nearly full, not always 100%.
         # Which tool meets the full disk first depends on what the build runs side by side, and

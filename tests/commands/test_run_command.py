@@ -492,7 +492,7 @@ class SetUpFailures(CommandTest):
         status = run.finish()
         self.assertNotIn(status, (0, 53), run.context())
         self.assertRegex(run.stderr, r'== making the Wine prefix \(\w+\) failed \(\w+ ended with exit status \d+\); '
-                         'its last output:', run.context())
+                         'its command line and its last output:', run.context())
         self.assertIn('\n   $ /usr/lib/wine/wine64 wineboot -u\n', run.stderr, run.context())
         self.assertRegex(run.stderr, r' 100% ' + re.escape(disk), run.context())
         self.assertEqual(run.stdout, '')
