@@ -20,7 +20,6 @@ inside, which stops what it started.
 import fcntl
 import os
 import re
-import shutil
 import signal
 import socket
 import struct
@@ -36,10 +35,6 @@ READY = '.grelk-root-ready'
 INSIDE_PATH = '/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin'
 # Passed on to the command inside.
 SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
-
-
-class Failed(Exception):
-    """A step that failed; the message says which and why."""
 
 
 # The mirror --------------------------------------------------------------------------------------
@@ -99,15 +94,19 @@ def host_mirrors():
     return choose_mirrors(sources, os_release().get('VERSION_CODENAME', 'bookworm'))
 
 
-def os_release(text=None):
+def os_release(text=None, path='/etc/os-release'):
+    """The fields of os-release(5): of `text`, else of the file at `path` ({} if there is none)."""
     if text is None:
-        with open('/etc/os-release') as f:
-            text = f.read()
+        try:
+            with open(path, encoding='utf-8') as f:
+                text = f.read()
+        except OSError:
+            text = ''
     fields = {}
     for line in text.splitlines():
         if '=' in line:
             name, value = line.split('=', 1)
-            fields[name] = value.strip().strip('"')
+            fields[name.strip()] = value.strip().strip('"\'')
     return fields
 
 
@@ -148,16 +147,6 @@ def mounts_under(path, mountinfo=None):
         if point == path or point.startswith(path + '/'):
             found.append(point)
     return found
-
-
-def remove_tree(path):
-    """Removes PATH, which must have nothing mounted at or below it: a bound /dev there would be
-    the host's own."""
-    mounted = mounts_under(path)
-    if mounted:
-        raise Failed(f'{path} has mounts below it ({", ".join(mounted)}): nothing was removed')
-    if os.path.lexists(path):
-        shutil.rmtree(path)
 
 
 # The namespace ---------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 // Drives a running Grelk from another process in the same Wine prefix.
 //   grelkctl click <control id>   presses a button of the main dialog, as a user's click would
-//   grelkctl wait                 returns once the main dialog exists
 //   grelkctl wait-painted         returns once the screen shows a complete paint of the dialog:
 //                                 every pixel of its four frames as the program draws them in its
 //                                 first paint, or in one of the next three (each draws a new walk)
@@ -151,7 +150,7 @@ bool ActivateAnew(HWND hDialog, DWORD timeoutMs, std::string& why)
 }
 
 constexpr const char* kUsage =
-    "usage: grelkctl click ID | wait | wait-painted | shows-first | activate [SECONDS] |\n"
+    "usage: grelkctl click ID | wait-painted | shows-first | activate [SECONDS] |\n"
     "       client-size | check-size [DPI]\n";
 
 // The whole number from 1 to `most` that the text gives, or 0 if it gives none.
@@ -189,7 +188,7 @@ bool KnownCommand(int argc, wchar_t** argv)
     if (std::wcscmp(command, L"check-size") == 0)
         return argc == 2 || (argc == 3 && Dpi(argv[2]) != 0);
     return argc == 2 &&
-           (std::wcscmp(command, L"wait") == 0 || std::wcscmp(command, L"wait-painted") == 0 ||
+           (std::wcscmp(command, L"wait-painted") == 0 ||
             std::wcscmp(command, L"shows-first") == 0 || std::wcscmp(command, L"client-size") == 0);
 }
 }

@@ -1,38 +1,27 @@
-#!/usr/bin/env python3
-"""What the commands (scripts/grelkcmd) need to know about a Wine prefix and cannot ask Wine:
-which processes serve it, whether it holds the settings the project gives it, and the scale in
-dots per inch that the desktop asks programs to draw at.
-
-  grelkenv.py processes PREFIX   prints "PID NAME" for each Wine process that serves PREFIX
-  grelkenv.py stop PREFIX        stops those processes (TERM, then KILL after 5 s); prints them
-  grelkenv.py check PREFIX [--value KEY|NAME|TYPE|DATA]... [--only KEY]...
-                               [--base KEY|NAME|TYPE|DATA]... [--font FILE]...
-      prints what the prefix lacks, one line each, and exits 0 if nothing, 1 if only the
-      project's own settings (--value, --only, --font) are missing or differ, and 2 if what
-      wineboot made is damaged (a registry file missing or cut off, a --base value missing):
-      then the prefix must be made anew.
-  grelkenv.py desktop-dpi        prints the scale of the desktop that DISPLAY names, in dots per
-      inch: GRELK_DPI if set (a whole number from 96 to 480; another value exits 2), else the X
-      resources' Xft.dpi (xrdb -query), else the X screen's resolution (xdpyinfo) to the nearest
-      step of 24 (25 %), else 96; never below 96 nor above 480. Says on standard error where the
-      number came from.
+"""What the commands (scripts/grelkcmd) and the tests need to know about a Wine prefix and cannot
+ask Wine: which processes serve it and stopping them (prefix_processes, stop), whether it holds
+the settings the project gives it (check: 0 if nothing is missing, 1 if only the project's own
+settings are missing or differ, 2 if what wineboot made is damaged, a registry file missing or cut
+off or a base value missing: then the prefix must be made anew), and the scale in dots per inch
+that the desktop asks programs to draw at (desktop_dpi: GRELK_DPI's value, else the X resources'
+Xft.dpi, else the X screen's resolution to the nearest step of 24 (25 %), else 96; never below 96
+nor above 480). Where Wine is: WINE64 and WINESERVER.
 
 A Wine process serves PREFIX when its executable is one of Wine's (in the folder of
 /usr/lib/wine/wine64's target) and its environment names PREFIX as WINEPREFIX. Every process
 started in a prefix inherits that variable, and the wineserver too.
 """
 
-import argparse
 import filecmp
 import os
 import re
 import select
 import signal
-import subprocess
-import sys
 import time
 
-WINE_DIR = os.path.dirname(os.path.realpath('/usr/lib/wine/wine64'))
+WINE64 = '/usr/lib/wine/wine64'
+WINESERVER = '/usr/lib/wine/wineserver'
+WINE_DIR = os.path.dirname(os.path.realpath(WINE64))
 
 
 # Processes ------------------------------------------------------------------------------------
@@ -201,7 +190,7 @@ def parse_reg(text):
     return keys
 
 
-class Prefix:
+class RegistryFiles:
     """The registry files of a prefix, read once each."""
 
     def __init__(self, path):
@@ -244,7 +233,7 @@ def _shown(value):
 
 def check(prefix, values=(), only=(), base=(), fonts=()):
     """(status, [what is wrong]) as the `check` command prints and ends with."""
-    reg = Prefix(prefix)
+    reg = RegistryFiles(prefix)
     ours, made = [], []
 
     def compare(settings, into):
@@ -325,55 +314,3 @@ def desktop_dpi(setting=None, resources='', xdpyinfo=''):
     if dpi is None:
         return LOWEST_DPI, 'neither Xft.dpi nor the X screen says more'
     return min(max(int(dpi + 0.5), LOWEST_DPI), HIGHEST_DPI), source
-
-
-def _output(command):
-    """What `command` prints, or '' if it cannot run or fails."""
-    try:
-        return subprocess.run(command, capture_output=True, text=True, timeout=10,
-                              stdin=subprocess.DEVNULL).stdout
-    except (OSError, subprocess.SubprocessError):
-        return ''
-
-
-def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
-    sub = parser.add_subparsers(dest='command', required=True)
-    for name in ('processes', 'stop'):
-        sub.add_parser(name).add_argument('prefix')
-    checker = sub.add_parser('check')
-    checker.add_argument('prefix')
-    checker.add_argument('--value', action='append', default=[])
-    checker.add_argument('--only', action='append', default=[])
-    checker.add_argument('--base', action='append', default=[])
-    checker.add_argument('--font', action='append', default=[])
-    sub.add_parser('desktop-dpi')
-    args = parser.parse_args(argv)
-
-    if args.command == 'processes':
-        for pid, name in prefix_processes(args.prefix):
-            print(pid, name)
-        return 0
-    if args.command == 'stop':
-        for pid, name in stop(args.prefix):
-            print(pid, name)
-        return 0
-    if args.command == 'desktop-dpi':
-        setting = os.environ.get('GRELK_DPI', '')
-        try:
-            dpi, source = desktop_dpi(setting, '' if setting else _output(['xrdb', '-query']),
-                                      '' if setting else _output(['xdpyinfo']))
-        except ValueError as error:
-            print(f'grelkenv.py: {error}', file=sys.stderr)
-            return 2
-        print(f'== the desktop\'s scale: {dpi} dpi ({source})', file=sys.stderr)
-        print(dpi)
-        return 0
-    status, faults = check(args.prefix, args.value, args.only, args.base, args.font)
-    for fault in faults:
-        print(fault)
-    return status
-
-
-if __name__ == '__main__':
-    sys.exit(main(sys.argv[1:]))

@@ -2,14 +2,12 @@
 import os
 import select
 import subprocess
-import sys
 import time
 
-from .paths import BOUNDS, ROOT
+from .paths import BOUNDS
 from .session import indented
 
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
-import grelkenv  # noqa: E402
+import grelkenv  # noqa: E402 (tools/, on the path since paths.py)
 
 
 def answers(session, display):

@@ -11,13 +11,11 @@ Each variable is described and checked once, in VARIABLES; each command names th
 import argparse
 import os
 import re
-import sys
 from dataclasses import dataclass, field
 
-from .paths import BOUNDS, ROOT
+from .paths import BOUNDS
 
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
-import grelkenv  # noqa: E402
+import grelkenv  # noqa: E402 (tools/, on the path since paths.py)
 
 
 class UsageError(Exception):

@@ -6,7 +6,10 @@ installed.
 import os
 import subprocess
 
+from .paths import ROOT  # noqa: F401 (puts tools/ on the path)
 from .session import Failed, say
+
+import debian_root  # noqa: E402 (os-release read once, as the Debian root reads it)
 
 # clang-format off
 COMMON = {
@@ -64,27 +67,15 @@ RELEASE_TOOLCHAIN = ['g++-mingw-w64-x86-64-posix', 'gcc-mingw-w64-x86-64-posix',
 # clang-format on
 
 
-def os_release_values(path='/etc/os-release'):
-    values = {}
-    try:
-        with open(path, encoding='utf-8') as f:
-            for line in f:
-                name, _, value = line.strip().partition('=')
-                values[name] = value.strip('"\'')
-    except OSError:
-        pass
-    return values
-
-
 def os_release(path='/etc/os-release'):
     """(ID, VERSION_CODENAME) of the machine."""
-    values = os_release_values(path)
+    values = debian_root.os_release(path=path)
     return values.get('ID', ''), values.get('VERSION_CODENAME', '')
 
 
 def release_name(path='/etc/os-release'):
     """The machine's release as people read it ("Debian GNU/Linux 12 (bookworm)": PRETTY_NAME)."""
-    values = os_release_values(path)
+    values = debian_root.os_release(path=path)
     return values.get('PRETTY_NAME') or ' '.join(os_release(path)).strip() or 'an unknown system'
 
 

@@ -4,10 +4,9 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
-from bounds import BOUNDS  # noqa: E402 (the bounds of every wait: tools/bounds.txt)
-WINE64 = '/usr/lib/wine/wine64'
-WINESERVER = '/usr/lib/wine/wineserver'
+sys.path.insert(0, os.path.join(ROOT, 'tools'))  # the tools the driver uses, put on the path here only
+from bounds import BOUNDS  # noqa: E402 (the bounds of every wait: harness/bounds.txt)
+from grelkenv import WINE64, WINESERVER  # noqa: E402,F401 (where Wine is, named once)
 
 
 class Paths:

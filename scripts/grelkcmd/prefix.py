@@ -8,14 +8,12 @@ import filecmp
 import os
 import shutil
 import subprocess
-import sys
 import time
 
-from .paths import BOUNDS, ROOT, WINE64, WINESERVER
+from .paths import BOUNDS, WINE64, WINESERVER
 from .session import Failed, indented
 
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
-import grelkenv  # noqa: E402
+import grelkenv  # noqa: E402 (tools/, on the path since paths.py)
 
 # Registry values, as KEY|NAME|TYPE|DATA (REG_SZ or REG_DWORD).
 VALUES = [

@@ -6,7 +6,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 from . import guard
 
@@ -47,16 +46,6 @@ class Child:
                 self.popen.kill()
                 self.popen.wait()
         guard.stop_session(self.sid, grace=2.0)
-
-
-def wait_until(condition, seconds, step=0.05):
-    """Whether `condition()` came true within `seconds`."""
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() >= deadline:
-            return False
-        time.sleep(step)
-    return True
 
 
 def start_time(pid):

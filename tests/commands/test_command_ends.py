@@ -14,20 +14,14 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-from test_run_command import BOUNDS, ON_SCREEN_HEADLESS, ROOT, WORK, CommandTest, Run, carrying
-
-
-def wait_for(test, condition, seconds, what):
-    """Waits until `condition()` holds; fails the test naming `what` if `seconds` run out."""
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            test.fail(f'{what} did not come within {seconds} s')
-        time.sleep(0.05)
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'support'))
+from command_tests import BOUNDS, ON_SCREEN_HEADLESS, WORK, CommandTest, Run, carrying, wait_for  # noqa: E402
 
 
 def compiling(run):

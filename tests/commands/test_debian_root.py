@@ -19,6 +19,7 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import debian_root  # noqa: E402
+from bounds import BOUNDS  # noqa: E402
 
 # A step of scripts/debian13.sh in a root, run by the driver as the command runs its steps: the
 # session (its interrupts, the end), the root's lock, and the step in the root's namespace.
@@ -152,23 +153,34 @@ class Mounts(unittest.TestCase):
             target = os.path.join(work, 'root')
             os.makedirs(os.path.join(target, 'dev'))
             open(os.path.join(target, 'dev', 'kept'), 'w').close()
-            # The mount in a namespace of this test's own, where remove_tree runs too.
-            script = (f'import sys; sys.path.insert(0, {os.path.join(ROOT, "tools")!r}); '
-                      'import debian_root, subprocess; '
-                      f'subprocess.run(["mount", "-t", "tmpfs", "t", {target + "/dev"!r}], '
-                      'check=True)\n'
+            # The mount in a namespace of this test's own, where scripts/debian13.sh's removal runs
+            # too, as it removes a root.
+            script = (f'import sys; sys.path.insert(0, {os.path.join(ROOT, "scripts")!r}); '
+                      'import subprocess\n'
+                      'from grelkcmd import session\n'
+                      'from grelkcmd.commands import debian13\n'
+                      f'subprocess.run(["mount", "-t", "tmpfs", "t", {target + "/dev"!r}], check=True)\n'
+                      's = session.Session("debian13")\n'
                       'try:\n'
-                      f'    debian_root.remove_tree({target!r})\n'
-                      'except debian_root.Failed as e:\n'
-                      '    print(e); sys.exit(3)\n')
-            result = subprocess.run(['unshare', '--mount', '--propagation', 'private',
-                                     sys.executable, '-B', '-c', script],
-                                    capture_output=True, text=True, timeout=60)
-            self.assertEqual(result.returncode, 3, result.stdout + result.stderr)
-            self.assertIn(f'{target}/dev', result.stdout)
-            self.assertTrue(os.path.exists(os.path.join(target, 'dev', 'kept')))
-            debian_root.remove_tree(target)  # here nothing is mounted there
-            self.assertFalse(os.path.exists(target))
+                      f'    debian13.remove(s, {target!r})\n'
+                      'except session.Failed:\n'
+                      '    sys.exit(3)\n'
+                      'finally:\n'
+                      '    s.close()\n')
+            for case, argv, status in (('a mount below it', ['unshare', '--mount', '--propagation', 'private'], 3),
+                                       ('nothing mounted there', [], 0)):
+                with self.subTest(case):
+                    if not argv:  # here the mount of the namespace above is gone: nothing is mounted
+                        script = script.replace('subprocess.run(["mount"', 'subprocess.run(["true"')
+                    result = subprocess.run(argv + [sys.executable, '-B', '-c', script], capture_output=True,
+                                            text=True, timeout=BOUNDS['end'])
+                    self.assertEqual(result.returncode, status, result.stdout + result.stderr)
+                    if status:
+                        self.assertIn(f'{target} has mounts below it ({target}/dev): nothing was removed',
+                                      result.stderr)
+                        self.assertTrue(os.path.exists(os.path.join(target, 'dev', 'kept')))
+                    else:
+                        self.assertFalse(os.path.exists(target))
 
 
 def make_small_root(path):
@@ -354,8 +366,7 @@ class InTheRoot(unittest.TestCase):
         poll(lambda: not processes_in(self.root), 'every process in the root to end')
         self.assertEqual(host_mounts_under(self.root), [])
         # The root can be removed: nothing of the host's is mounted in it.
-        debian_root.remove_tree(self.root)
-        self.assertFalse(os.path.exists(self.root))
+        shutil.rmtree(self.root)
 
     def test_an_interrupt_ends_it_naming_the_stage(self):
         # clang-format off

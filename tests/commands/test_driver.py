@@ -21,7 +21,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 from grelkcmd import display, locks, packages, session  # noqa: E402
 from grelkcmd.processes import Child, start_time  # noqa: E402
-from test_command_ends import wait_for  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'support'))
+from command_tests import wait_for  # noqa: E402
 
 
 def carrying(tag):
@@ -36,7 +37,6 @@ def carrying(tag):
         except (OSError, ValueError):
             continue
     return found
-
 
 
 def ended_pid():

@@ -178,13 +178,11 @@ class CheckingAPrefix(unittest.TestCase):
                 self.assertEqual(len(faults), 1, faults)
                 self.assertIn(named, faults[0])
 
-    def test_the_command_line_ends_with_the_status(self):
+    def test_a_missing_font_is_the_projects_own_setting(self):
         os.remove(os.path.join(self.fonts, 'tahoma.ttf'))
-        result = subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'grelkenv.py'), 'check', self.prefix,
-                                 '--value', f'{X11}|Managed|REG_SZ|N', '--only', X11,
-                                 '--font', os.path.join(self.sources, 'tahoma.ttf')],
-                                capture_output=True, text=True)
-        self.assertEqual((result.returncode, result.stdout), (1, 'fonts: tahoma.ttf is missing\n'))
+        got = grelkenv.check(self.prefix, [f'{X11}|Managed|REG_SZ|N'], [X11], [],
+                             [os.path.join(self.sources, 'tahoma.ttf')])
+        self.assertEqual(got, (1, ['fonts: tahoma.ttf is missing']))
 
 
 class FindingAPrefixsProcesses(unittest.TestCase):
@@ -322,21 +320,6 @@ class TheDesktopsScale(unittest.TestCase):
                 with self.assertRaisesRegex(ValueError, re.escape(f"GRELK_DPI takes a whole number from 96 to 480, not '{text}'")):
                     grelkenv.dpi_setting(text)
 
-    def run_tool(self, display, **env):
-        environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'GRELK_DPI')}
-        environment.update(env, **({'DISPLAY': display} if display else {}))
-        return subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'grelkenv.py'), 'desktop-dpi'],
-                              env=environment, capture_output=True, text=True, timeout=30)
-
-    def test_the_command_line(self):
-        result = self.run_tool(None, GRELK_DPI='500')
-        self.assertEqual((result.returncode, result.stdout), (2, ''))
-        self.assertIn("GRELK_DPI takes a whole number from 96 to 480, not '500'", result.stderr)
-        result = self.run_tool(None, GRELK_DPI='144')
-        self.assertEqual((result.returncode, result.stdout), (0, '144\n'))
-        self.assertEqual(result.stderr, "== the desktop's scale: 144 dpi (GRELK_DPI)\n")
-        result = self.run_tool(None)  # no display: neither tool answers
-        self.assertEqual((result.returncode, result.stdout), (0, '96\n'), result.stderr)
 
 if __name__ == '__main__':
     unittest.main()

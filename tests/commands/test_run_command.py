@@ -24,193 +24,16 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import uuid
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
-sys.path.insert(0, os.path.join(ROOT, 'scripts'))
-import grelkenv  # noqa: E402
-import wine_facts  # noqa: E402
-from bounds import BOUNDS  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, 'tests', 'support'))
+import command_tests as support  # noqa: E402
+from command_tests import (BOUNDS, ON_SCREEN_DESKTOP, ON_SCREEN_HEADLESS, WINESERVER, WORK,  # noqa: E402,F401
+                           CommandTest, Run, Xvfb, grelkenv, prefix_left)
 from grelkcmd import packages  # noqa: E402
-
-# As the commands find them (scripts/grelkcmd/paths.py).
-BUILD = os.path.realpath(os.environ.get('GRELK_BUILD') or os.path.join(ROOT, 'build'))
-WORK = os.path.join(BUILD, 'command-tests')
-SEED = os.path.join(BUILD, 'wineprefix-seed')
-PREFIX = None  # the class's own prefix, made by CommandTest.setUpClass
-WINESERVER = '/usr/lib/wine/wineserver'
-
-# The messages of the run command that these tests wait for or expect.
-ON_SCREEN_HEADLESS = "== waiting for Grelk's first paint"
-ON_SCREEN_DESKTOP = '== showing Grelk until it is closed'
-
-
-def carrying(tag):
-    """[(pid, command line)] of every process whose environment holds GRELK_COMMAND_TEST=tag."""
-    wanted = b'GRELK_COMMAND_TEST=' + tag.encode()
-    found = []
-    for entry in os.listdir('/proc'):
-        try:
-            with open(f'/proc/{entry}/environ', 'rb') as f:
-                if wanted not in f.read().split(b'\0'):
-                    continue
-            with open(f'/proc/{entry}/cmdline', 'rb') as f:
-                found.append((int(entry), f.read().replace(b'\0', b' ').decode(errors='replace')))
-        except (OSError, ValueError):
-            continue
-    return found
-
-
-class Run:
-    """scripts/run.sh (or another command) started as a user starts it from a terminal."""
-
-    def __init__(self, test, command=None, env=None, display=None, tag=None):
-        self.test = test
-        self.tag = tag or uuid.uuid4().hex
-        self.folder = tempfile.mkdtemp(prefix='grelk-command-test.')
-        test.addCleanup(shutil.rmtree, self.folder, True)
-        environment = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'GRELK_WINEPREFIX', 'GRELK_DPI')}
-        environment.update(GRELK_WINEPREFIX=PREFIX, GRELK_COMMAND_TEST=self.tag,
-                           GRELK_SCREENSHOT=os.path.join(self.folder, 'shot.png'))
-        if display:
-            environment['DISPLAY'] = display
-        environment.update(env or {})
-        self.environment = environment
-        self.started = time.monotonic()
-        with open(self.path('out'), 'w') as out, open(self.path('err'), 'w') as err:
-            # A terminal's shell starts a command with SIGINT at its default, whatever ours is.
-            self.process = subprocess.Popen(
-                command or [os.path.join(ROOT, 'scripts', 'run.sh')], env=environment, stdout=out,
-                stderr=err, stdin=subprocess.DEVNULL, start_new_session=True,
-                preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
-        test.addCleanup(self.kill)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def read(self, name):
-        with open(self.path(name), encoding='utf-8', errors='replace') as f:
-            return f.read()
-
-    @property
-    def stdout(self):
-        return self.read('out')
-
-    @property
-    def stderr(self):
-        return self.read('err')
-
-    def wait_for(self, text, timeout=BOUNDS['step']):
-        """Waits until the command says `text`; fails the test if it ends or the time runs out."""
-        self.wait_until(lambda: text in self.stderr, f'said "{text}"', timeout)
-
-    def wait_until(self, condition, what, timeout=BOUNDS['step']):
-        """Waits until `condition()` holds while the command runs; fails the test, naming `what`
-        never came, if the command ends first or the time runs out."""
-        deadline = time.monotonic() + timeout
-        while not condition():
-            if self.process.poll() is not None:
-                self.test.fail(f'the command ended ({self.process.returncode}) before it {what}:\n'
-                               + self.stderr[-3000:])
-            if time.monotonic() > deadline:
-                self.test.fail(f'the command had not {what} within {timeout} s:\n' + self.stderr[-3000:])
-            time.sleep(0.05)
-
-    def runs(self, word):
-        """A condition: a process that the command started runs with `word` in its command line."""
-        return lambda: any(word in line for _, line in carrying(self.tag))
-
-    def signal(self, signum):
-        os.killpg(self.process.pid, signum)
-
-    def finish(self, timeout=BOUNDS['step']):
-        """The command's exit status, as a shell gives it (128 + the signal that ended it)."""
-        try:
-            status = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            self.kill()
-            self.test.fail(f'the command did not end within {timeout} s:\n' + self.stderr[-3000:])
-        self.took = time.monotonic() - self.started
-        return 128 - status if status < 0 else status
-
-    def kill(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-
-    def left(self, spared=lambda pid: False, timeout=BOUNDS['end']):
-        """What still runs of all this command started but the processes `spared` names, once
-        nothing else runs or `timeout` seconds have passed (processes that were signalled may take
-        a moment to end on a busy machine)."""
-        deadline = time.monotonic() + timeout
-        while True:
-            found = [p for p in carrying(self.tag) if not spared(p[0])]
-            if not found or time.monotonic() > deadline:
-                return found
-            time.sleep(0.1)
-
-    def context(self):
-        return f'\n--- stderr:\n{self.stderr[-4000:]}\n--- stdout:\n{self.stdout[-1000:]}'
-
-
-def prefix_left(prefix=None):
-    return grelkenv.prefix_processes(prefix or PREFIX)
-
-
-class CommandTest(unittest.TestCase):
-    """A class of command tests, with a folder of its own, build/command-tests/CLASS, made anew for
-    it, and in it a Wine prefix of its own (PREFIX) copied from the one the test command made for
-    the tests (where there is none to copy, the first run makes it). The folder is removed once
-    the class has run and nothing serves its prefix any more."""
-
-    @classmethod
-    def setUpClass(cls):
-        global PREFIX
-        folder = os.path.join(WORK, cls.__name__)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
-        PREFIX = os.path.join(folder, 'wineprefix')
-        if os.path.isfile(os.path.join(SEED, '.grelk-ready')):
-            subprocess.run(['cp', '-a', '--reflink=auto', SEED, PREFIX], check=True)
-        cls.addClassCleanup(shutil.rmtree, folder, True)
-        cls.addClassCleanup(grelkenv.stop, PREFIX)
-
-    def setUp(self):
-        os.makedirs(WORK, exist_ok=True)
-
-    def assert_succeeded(self, run):
-        status = run.finish()
-        self.assertEqual(status, 0, run.context())
-        shot = run.environment['GRELK_SCREENSHOT']
-        self.assertEqual(run.stdout, shot + '\n', run.context())
-        self.assertTrue(os.path.getsize(shot) > 0, shot)
-        print(f'ok: the run ended with 0 and its screenshot in {run.took:.0f} s')
-
-    def assert_nothing_left(self, run, prefix=None):
-        self.assertEqual(run.left(), [], 'left running by the command' + run.context())
-        self.assertEqual(prefix_left(prefix), [], 'left running in its prefix' + run.context())
-
-
-class Xvfb:
-    """A display of the test's own, standing in for a desktop."""
-
-    def __init__(self, test):
-        read, write = os.pipe()
-        self.process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1600x1200x24',
-                                         '-nolisten', 'tcp'], pass_fds=[write], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.display = ':' + f.readline().strip()
-        test.addCleanup(self.stop)
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
-
+import wine_facts  # noqa: E402
 
 class Interrupts(CommandTest):
     """Ctrl+C at every step ends the run with 130 (TERM with 143), says last that it was
@@ -245,8 +68,8 @@ class Interrupts(CommandTest):
         self.interrupt(Run(self, env={'GRELK_BUILD': fresh}), '== building Grelk', signal.SIGINT,
                        'building Grelk', inside='x86_64-w64-mingw32-g')
         # The prefix being made (wineboot).
-        shutil.rmtree(PREFIX, ignore_errors=True)
-        self.interrupt(Run(self), '== making the Wine prefix', signal.SIGINT, 'making the Wine prefix ' + PREFIX
+        shutil.rmtree(support.PREFIX, ignore_errors=True)
+        self.interrupt(Run(self), '== making the Wine prefix', signal.SIGINT, 'making the Wine prefix ' + support.PREFIX
                        + ' (about 20 s, once)', inside='wineboot')
         # Grelk on the private Xvfb, before its screenshot; the prefix left half made is made anew.
         run = Run(self)
@@ -273,14 +96,14 @@ class Leftovers(CommandTest):
         killed.signal(signal.SIGKILL)
         killed.finish()
         # Only Wine's processes outlive the command; what it started itself dies with it.
-        self.assertEqual(killed.left(spared=lambda pid: grelkenv.serves(pid, PREFIX)), [], killed.context())
+        self.assertEqual(killed.left(spared=lambda pid: grelkenv.serves(pid, support.PREFIX)), [], killed.context())
         return killed
 
     def frozen_leftovers(self):
         """Stops (SIGSTOP) every Wine process of the prefix: a wineserver with no clients left ends
         by itself, and on a slow machine may do so before the next run looks; a stopped one
         cannot, so the next run's naming and stopping is always exercised."""
-        self.addCleanup(grelkenv.stop, PREFIX)
+        self.addCleanup(grelkenv.stop, support.PREFIX)
         for pid, _ in prefix_left():
             try:
                 os.kill(pid, signal.SIGSTOP)
@@ -297,7 +120,7 @@ class Leftovers(CommandTest):
         print('left by the killed run:', ' '.join(f'{pid} {name}' for pid, name in left))
         run = Run(self)
         self.assert_succeeded(run)
-        self.assertIn(f'== left running in {PREFIX} by a command that did not end (pid {killed.process.pid}, '
+        self.assertIn(f'== left running in {support.PREFIX} by a command that did not end (pid {killed.process.pid}, '
                       'run.sh, since', run.stderr, run.context())
         named = re.search(r'\n== ((?:\d+ \S+ ?)+); stopped them\n', run.stderr)
         self.assertIsNotNone(named, run.context())
@@ -308,7 +131,7 @@ class Leftovers(CommandTest):
     def test_leftovers_that_ended_by_themselves_are_not_claimed(self):
         self.killed_run()
         # As a wineserver with no clients does on its own, but at once: none is left to name.
-        grelkenv.stop(PREFIX)
+        grelkenv.stop(support.PREFIX)
         self.assertEqual(prefix_left(), [])
         run = Run(self)
         self.assert_succeeded(run)
@@ -318,7 +141,7 @@ class Leftovers(CommandTest):
 
     def start_server(self):
         """A wineserver for the prefix that no command of the project started."""
-        env = dict(os.environ, WINEPREFIX=PREFIX)
+        env = dict(os.environ, WINEPREFIX=support.PREFIX)
         subprocess.run([WINESERVER, '-p'], env=env, check=True)
         self.addCleanup(subprocess.run, [WINESERVER, '-k'], env=env)
         return [p for p in prefix_left() if p[1].startswith('wineserver')]
@@ -330,7 +153,7 @@ class Leftovers(CommandTest):
         run = Run(self)
         status = run.finish()
         self.assertEqual(status, 1, run.context())
-        self.assertIn(f'Wine processes that no command of this project started serve {PREFIX}: '
+        self.assertIn(f'Wine processes that no command of this project started serve {support.PREFIX}: '
                       f'{server[0][0]} {server[0][1]};', run.stderr, run.context())
         self.assertIn('they still run: let them end', run.stderr, run.context())
         self.assertGreaterEqual(run.took, 10)
@@ -340,7 +163,7 @@ class Leftovers(CommandTest):
     def test_nothing_is_stopped_while_another_command_holds_the_prefix(self):
         Run(self).finish()
         server = self.start_server()
-        with open(PREFIX + '.lock', 'a+') as lock:
+        with open(support.PREFIX + '.lock', 'a+') as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             lock.truncate(0)
             lock.write('pid 1, a command of the test, since now\n')
@@ -348,7 +171,7 @@ class Leftovers(CommandTest):
             run = Run(self, env={'GRELK_LOCK_SECONDS': '3'})
             status = run.finish()
             self.assertEqual(status, 1, run.context())
-            self.assertIn(f'== waiting for the Wine prefix {PREFIX}: another command holds it (pid 1, a command '
+            self.assertIn(f'== waiting for the Wine prefix {support.PREFIX}: another command holds it (pid 1, a command '
                           'of the test, since now)', run.stderr, run.context())
             self.assertIn('gave up after 3 s', run.stderr, run.context())
             self.assertEqual(prefix_left(), server)
@@ -363,7 +186,7 @@ class DamagedPrefix(CommandTest):
     face) fails the run."""
 
     def registry(self, *arguments):
-        env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG='-all')
+        env = dict(os.environ, WINEPREFIX=support.PREFIX, WINEDEBUG='-all')
         subprocess.run(['/usr/lib/wine/wine64', 'reg'] + list(arguments), env=env, check=True,
                        stdout=subprocess.DEVNULL)
         subprocess.run([WINESERVER, '-w'], env=env, check=True)
@@ -371,7 +194,7 @@ class DamagedPrefix(CommandTest):
     def test_each_damage_is_repaired(self):
         def cut(name):
             def damage():
-                path = os.path.join(PREFIX, name)
+                path = os.path.join(support.PREFIX, name)
                 with open(path, 'rb') as f:
                     data = f.read()
                 with open(path, 'wb') as f:
@@ -380,7 +203,7 @@ class DamagedPrefix(CommandTest):
 
         def replace(name, old, new):
             def damage():
-                path = os.path.join(PREFIX, name)
+                path = os.path.join(support.PREFIX, name)
                 with open(path, encoding='utf-8') as f:
                     text = f.read()
                 self.assertIn(old, text)
@@ -391,12 +214,12 @@ class DamagedPrefix(CommandTest):
         # what, the damage, what the run says
         # clang-format off
         cases = [
-            ('system.reg deleted',     lambda: os.remove(os.path.join(PREFIX, 'system.reg')),
+            ('system.reg deleted',     lambda: os.remove(os.path.join(support.PREFIX, 'system.reg')),
                                        'is damaged, and is made anew'),
             ('system.reg cut in half', cut('system.reg'),                 'is damaged, and is made anew'),
             ('a window setting changed', replace('user.reg', '"Managed"="N"', '"Managed"="Y"'),
                                        'lacks some of its settings, which are written again'),
-            ('Tahoma deleted',         lambda: os.remove(os.path.join(PREFIX, 'drive_c/windows/Fonts/tahoma.ttf')),
+            ('Tahoma deleted',         lambda: os.remove(os.path.join(support.PREFIX, 'drive_c/windows/Fonts/tahoma.ttf')),
                                        'lacks some of its settings, which are written again'),
             ('the scale set by hand',  lambda: self.registry('add', 'HKCU\\Control Panel\\Desktop', '/v', 'LogPixels',
                                                              '/t', 'REG_DWORD', '/d', '120', '/f'),
@@ -409,7 +232,7 @@ class DamagedPrefix(CommandTest):
                 damage()
                 run = Run(self)
                 self.assert_succeeded(run)
-                self.assertIn(f'== the Wine prefix {PREFIX} {said}', run.stderr, run.context())
+                self.assertIn(f'== the Wine prefix {support.PREFIX} {said}', run.stderr, run.context())
                 print(f'ok: {what}: {said}')
 
     def test_a_dialog_of_another_size_fails_the_run(self):
@@ -443,7 +266,7 @@ class Scale(CommandTest):
 
     def scale(self):
         """The prefix's LogPixels, as Wine reads it."""
-        kind, dpi = (grelkenv.Prefix(PREFIX).key('HKCU\\Control Panel\\Desktop') or {}).get('logpixels', (None, None))
+        kind, dpi = (grelkenv.RegistryFiles(support.PREFIX).key('HKCU\\Control Panel\\Desktop') or {}).get('logpixels', (None, None))
         return dpi if kind == 'REG_DWORD' else None
 
     def assert_as_documented(self, run):
@@ -500,19 +323,19 @@ class SetUpFailures(CommandTest):
 
     def test_settings_that_cannot_be_saved(self):
         self.assert_succeeded(Run(self))
-        user_reg = os.path.join(PREFIX, 'user.reg')
+        user_reg = os.path.join(support.PREFIX, 'user.reg')
         with open(user_reg, encoding='utf-8') as f:
             text = f.read()
         self.assertIn('"Managed"="N"\n', text)
         with open(user_reg, 'w', encoding='utf-8') as f:
             f.write(text.replace('"Managed"="N"\n', ''))
-        self.mount('--bind', PREFIX, PREFIX)
-        self.addCleanup(self.unmount, PREFIX)
-        self.mount('-o', 'remount,bind,ro', PREFIX)
+        self.mount('--bind', support.PREFIX, support.PREFIX)
+        self.addCleanup(self.unmount, support.PREFIX)
+        self.mount('-o', 'remount,bind,ro', support.PREFIX)
         run = Run(self)
         status = run.finish()
         self.assertEqual(status, 1, run.context())
-        self.assertIn(f'== the Wine prefix {PREFIX} still lacks its settings after they were written:\n'
+        self.assertIn(f'== the Wine prefix {support.PREFIX} still lacks its settings after they were written:\n'
                       '   HKCU\\Software\\Wine\\X11 Driver: Managed is missing', run.stderr, run.context())
         self.assertRegex(run.stderr, r'could not save registry.*Read-only file system', run.context())
         self.assertEqual(run.stdout, '')
@@ -538,9 +361,9 @@ class AnyPath(CommandTest):
         build = os.path.join(home, 'build')
         prefix = os.path.join(build, 'wineprefix')
         shutil.rmtree(prefix, ignore_errors=True)
-        if os.path.isdir(PREFIX):
+        if os.path.isdir(support.PREFIX):
             os.makedirs(build, exist_ok=True)
-            subprocess.run(['cp', '-a', '--reflink=auto', PREFIX, prefix], check=True)
+            subprocess.run(['cp', '-a', '--reflink=auto', support.PREFIX, prefix], check=True)
         self.addCleanup(shutil.rmtree, prefix, True)
         shot = os.path.join(home, 'grelk ü.png')
         tag = uuid.uuid4().hex

@@ -22,8 +22,7 @@ from ..paths import ROOT, Paths
 from ..session import Interrupted
 from ..options import Command, ctest_filters, flag
 
-sys.path.insert(0, os.path.join(ROOT, 'tools'))
-import debian_root  # noqa: E402
+import debian_root  # noqa: E402 (tools/, on the path since paths.py)
 
 RELEASE = '13'
 CODENAME = debian_root.CODENAMES[RELEASE]

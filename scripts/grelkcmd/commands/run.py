@@ -14,7 +14,7 @@ from ..paths import BOUNDS, WINE64, Paths
 from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
 from ..options import Command
 
-import wine_facts  # noqa: E402 (tools/, on the path since prefix.py put it there)
+import wine_facts  # noqa: E402 (tools/, on the path since paths.py)
 
 # Tries at a screenshot of the first paint (see main).
 SCREENSHOT_ATTEMPTS = 3
