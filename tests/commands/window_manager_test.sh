@@ -13,8 +13,8 @@
 # - its caption at first paint is active: at 96 dpi it equals docs/grelk.png's (Tahoma and Marlett
 #   from the prefix);
 # - its caption icon opens the system menu, Up and Return open the About box, laid out at the
-#   scale and centred over the dialog, which has the keyboard (a Return typed closes it) and the X focus where the window
-#   manager gives it;
+#   scale and centred over the dialog, which has the keyboard (a Return typed closes it) and the
+#   X focus where the window manager gives it;
 # - the main window then has the X focus again and its caption, after that activation, equals the
 #   one at first paint;
 # - Return (at 96 dpi) or Esc ends the run command with exit code 0, and its prefix's wineserver
