@@ -107,7 +107,9 @@ def main(argv):
     for given in argv[3:]:
         name, _, rect = given.partition('=')
         frame = tuple(int(n) for n in rect.split(','))
-        found = faults(image, left, top, frame) + (line_faults(image, left, top, frame) if name == 'spiral' else [])
+        found = faults(image, left, top, frame)
+        if name == 'spiral':
+            found += line_faults(image, left, top, frame)
         failed = failed or bool(found)
         what = f'{name} at {frame[0]},{frame[1]} ({frame[2]} x {frame[3]})'
         print(f'FAILED: {what}: ' + '; '.join(found) if found else f'ok: {what}: filled, carrying its plot'

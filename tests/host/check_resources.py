@@ -149,7 +149,8 @@ EXECUTION_LEVEL_PATHS = [
 # by its namespace and name, with its text. dpiAware true: laid out at the system's scale. Nothing
 # more: a dpiAwareness there (Windows 10 1607 on) would override dpiAware, and a per-monitor one
 # would promise a layout anew on every change of scale.
-SETTINGS_PATH = (f'{{{ASM_V1}}}assembly', f'{{{ASM_V3}}}application', f'{{{ASM_V3}}}windowsSettings')
+SETTINGS_PATH = (f'{{{ASM_V1}}}assembly', f'{{{ASM_V3}}}application',
+                 f'{{{ASM_V3}}}windowsSettings')
 WINDOWS_SETTINGS = {'{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware': 'true'}
 
 class Failure(Exception):
@@ -347,7 +348,8 @@ class Checker:
         self.check_windows_settings(what, paths, settings)
 
     def check_execution_level(self, what, paths, expected):
-        levels = [(path, e) for path, e in paths if local_name(path[-1]) == 'requestedExecutionLevel']
+        levels = [(path, e) for path, e in paths
+                  if local_name(path[-1]) == 'requestedExecutionLevel']
         if len(levels) != 1:
             self.fail(what, f'has {len(levels)} requestedExecutionLevel elements, expected 1')
             return
@@ -372,8 +374,8 @@ class Checker:
         for tag, text in expected.items():
             texts = found.pop(tag, [])
             if len(texts) != 1:
-                self.fail(what, f'declares {tag} {len(texts)} times under {"/".join(SETTINGS_PATH)}, '
-                                'expected once')
+                self.fail(what, f'declares {tag} {len(texts)} times under '
+                                f'{"/".join(SETTINGS_PATH)}, expected once')
             else:
                 self.expect(what, tag, texts[0], text)
         for tag, texts in found.items():
@@ -570,8 +572,9 @@ def main(argv):
                   for i, e in expected['strings'].items()]
         steps += [(f'icon group {i}', checker.check_icon_group, i, e)
                   for i, e in expected['icon_groups'].items()]
-        for name, step, *args in steps + [('manifest', checker.check_manifest, MANIFEST, WINDOWS_SETTINGS),
-                                          ('version', checker.check_version, expected['version'])]:
+        steps += [('manifest', checker.check_manifest, MANIFEST, WINDOWS_SETTINGS),
+                  ('version', checker.check_version, expected['version'])]
+        for name, step, *args in steps:
             try:
                 step(*args)
             except Failure as e:
