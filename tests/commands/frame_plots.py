@@ -13,7 +13,12 @@ etched edge (2 pixels) and the panel's 4-pixel border:
   below the area): a plot fitted to the area, a continuous line from its least to its greatest
   x and y, reaches all of it;
 - the border between the edge and the plot area is the panel's light brown, but for the plot's
-  last pixels, which may fall one pixel right of or below the plot area.
+  last pixels, which may fall one pixel right of or below the plot area;
+- in the frame named spiral, the line is one pixel wide: the row through the middle of the plot
+  area and the two above it cross the spiral where it runs upright, once for each of its 20
+  half-turns (at t = k pi, on y = 0, a few pixels below the middle: the spiral reaches higher
+  than low), and each crossing is a single black pixel, as at 96 dpi (a picture stretched from
+  another scale doubles or blends them).
 Prints one line per frame, "ok: NAME ..." or "FAILED: NAME ..." with what is wrong, and exits 1
 if any frame fails.
 """
@@ -72,6 +77,26 @@ def faults(image, left, top, frame):
     return found
 
 
+# The spiral's half-turns (t from 0 to 20 pi), each crossing the rows through its middle once.
+SPIRAL_CROSSINGS = 20
+
+
+def line_faults(image, left, top, frame):
+    """What is wrong with the spiral's line across the rows through its middle."""
+    x0, y0, w, h = frame
+    area = image[top + y0 + INSET:top + y0 + h - INSET, left + x0 + INSET:left + x0 + w - INSET]
+    black = (area == BLACK).all(axis=2)
+    middle = black.shape[0] // 2
+    found = []
+    for row in range(middle - 2, middle + 1):
+        edges = numpy.flatnonzero(numpy.diff(numpy.concatenate(([0], black[row].astype(int), [0]))))
+        runs = edges[1::2] - edges[0::2]
+        if len(runs) != SPIRAL_CROSSINGS or (runs != 1).any():
+            found.append(f'row {row} of the plot area crosses the line {len(runs)} times (expected '
+                         f'{SPIRAL_CROSSINGS}), {sorted(set(runs.tolist()))} pixels wide (expected [1])')
+    return found
+
+
 def main(argv):
     if len(argv) < 4:
         print(__doc__, file=sys.stderr)
@@ -83,9 +108,12 @@ def main(argv):
         name, _, rect = given.partition('=')
         frame = tuple(int(n) for n in rect.split(','))
         found = faults(image, left, top, frame)
+        if name == 'spiral':
+            found += line_faults(image, left, top, frame)
         failed = failed or bool(found)
         what = f'{name} at {frame[0]},{frame[1]} ({frame[2]} x {frame[3]})'
-        print(f'FAILED: {what}: ' + '; '.join(found) if found else f'ok: {what}: filled, carrying its plot')
+        print(f'FAILED: {what}: ' + '; '.join(found) if found else f'ok: {what}: filled, carrying its plot'
+              + (', its line one pixel wide' if name == 'spiral' else ''))
     return 1 if failed else 0
 
 

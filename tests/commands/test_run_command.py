@@ -33,7 +33,6 @@ import command_tests as support  # noqa: E402
 from command_tests import (BOUNDS, ON_SCREEN_DESKTOP, ON_SCREEN_HEADLESS, WINESERVER, WORK,  # noqa: E402,F401
                            CommandTest, Run, Xvfb, grelkenv, prefix_left)
 from grelkcmd import packages  # noqa: E402
-import wine_facts  # noqa: E402
 
 class Interrupts(CommandTest):
     """Ctrl+C at every step ends the run with 130 (TERM with 143), says last that it was
@@ -258,11 +257,21 @@ def png_size(path):
 
 
 class Scale(CommandTest):
-    """GRELK_DPI for the run without a display: the dialog is laid out at that scale and passes the
-    command's checks (its size at the scale, the complete first paint, the active caption), and
-    the next run without it is back at 96 dpi, its screenshot docs/grelk.png's (tools/screenshot.py).
-    Where Wine would stretch Grelk instead (Wine 10, tools/wine_facts.py), the run says so and
-    stays at 96 dpi."""
+    """GRELK_DPI for the run without a display, at 144 and 192 dpi: Grelk is laid out at that scale,
+    under Wine 8 and Wine 10 alike, and passes the command's checks (its size at the scale, the
+    complete first paint, the active caption). Its screenshot shows the layout's client area inside
+    Wine's frame (as wide on the left, right and bottom, the caption above), every frame's plot area
+    filled and carrying its plot, the lines one pixel wide (frame_plots.py). The next run without
+    GRELK_DPI is back at 96 dpi, its screenshot docs/grelk.png's (tools/screenshot.py)."""
+
+    # The layout at each scale, worked out by hand (test_DialogScale.cpp, window_manager_test.sh):
+    # the client size, and each frame's client rectangle in the client area.
+    LAYOUTS = {
+        144: ((1751,  952), 'sine=1080,100,648,257 spiral=1080,371,648,271 walk=1080,656,648,271 '
+                            'large=14,100,1053,827'),
+        192: ((2334, 1253), 'sine=1440,131,864,338 spiral=1440,488,864,356 walk=1440,863,864,356 '
+                            'large=18,131,1404,1088'),
+    }
 
     def scale(self):
         """The prefix's LogPixels, as Wine reads it."""
@@ -274,20 +283,25 @@ class Scale(CommandTest):
                                    run.environment['GRELK_SCREENSHOT']], capture_output=True, text=True)
         self.assertEqual(compared.returncode, 0, compared.stdout + compared.stderr)
 
-    def test_a_run_at_144_dpi_then_one_back_at_96(self):
-        run = Run(self, env={'GRELK_DPI': '144'})
-        self.assert_succeeded(run)
-        if wine_facts.lays_out_at_scale(wine_facts.running_wine()):
-            # The window: the client size at 144 dpi (1751 x 952, worked out in
-            # test_DialogScale.cpp) with Wine's frame and caption at that scale, 3 pixels a side
-            # and 28 high.
-            self.assertEqual(self.scale(), 144)
-            self.assertEqual(png_size(run.environment['GRELK_SCREENSHOT']), (1751 + 6, 952 + 6 + 28))
-        else:
-            self.assertIn('would stretch Grelk to 144 dpi, soft and off its layout: Grelk opens at 96 dpi, crisp',
-                          run.stderr, run.context())
-            self.assertEqual(self.scale(), 96)
-            self.assert_as_documented(run)
+    def assert_laid_out(self, shot, client, frames):
+        width, height = png_size(shot)
+        border = (width - client[0]) // 2
+        self.assertEqual((width - client[0], border > 0), (2 * border, True),
+                         f'a {width} x {height} window around a client area {client[0]} wide')
+        caption = height - client[1] - border  # the frame's top edge and the caption
+        self.assertGreater(caption, border, f'a {width} x {height} window around a client area {client[1]} high')
+        plots = subprocess.run(['/usr/bin/python3', '-s', '-B', os.path.join(ROOT, 'tests', 'commands', 'frame_plots.py'),
+                                shot, str(border), str(caption)] + frames.split(), capture_output=True, text=True)
+        self.assertEqual(plots.returncode, 0, plots.stdout + plots.stderr)
+        print(plots.stdout, end='')
+
+    def test_runs_at_144_and_192_dpi_then_one_back_at_96(self):
+        for dpi, (client, frames) in self.LAYOUTS.items():
+            with self.subTest(f'{dpi} dpi'):
+                run = Run(self, env={'GRELK_DPI': str(dpi)})
+                self.assert_succeeded(run)
+                self.assertEqual(self.scale(), dpi)
+                self.assert_laid_out(run.environment['GRELK_SCREENSHOT'], client, frames)
         run = Run(self)
         self.assert_succeeded(run)
         self.assertEqual(self.scale(), 96)

@@ -6,14 +6,15 @@
 # without "Input" unfocused. Under each, the run command three times, at the desktop's scale of
 # 96, 144 and 192 dpi, each published as desktops publish it (see scales below):
 # - the run command says that Grelk is open; its window is listed by the window manager, has the
-#   X focus, is not override-redirect, carries Grelk's icon and is centred on the work area;
+#   X focus, is not override-redirect, carries Grelk's icon at the system's icon size for that
+#   scale (what the desktop shows of it minimized) and is centred on the work area;
 # - its client size is the layout's at that scale, and every frame's plot area is filled with the
-#   panel's blue and carries its plot (frame_plots.py);
+#   panel's blue and carries its plot, its lines one pixel wide (frame_plots.py);
 # - its caption at first paint is active: at 96 dpi it equals docs/grelk.png's (Tahoma and Marlett
 #   from the prefix);
-# - its caption icon opens the system menu, Up and Return open the About box, centred over the
-#   dialog, which has the keyboard (a Return typed closes it) and the X focus where the window
-#   manager gives it;
+# - its caption icon opens the system menu, Up and Return open the About box, laid out at the
+#   scale and centred over the dialog, which has the keyboard (a Return typed closes it) and the
+#   X focus where the window manager gives it;
 # - the main window then has the X focus again and its caption, after that activation, equals the
 #   one at first paint;
 # - Return (at 96 dpi) or Esc ends the run command with exit code 0, and its prefix's wineserver
@@ -48,6 +49,11 @@ declare -A frames=(
     [144]='sine=1080,100,648,257 spiral=1080,371,648,271 walk=1080,656,648,271 large=14,100,1053,827'
     [192]='sine=1440,131,864,338 spiral=1440,488,864,356 walk=1440,863,864,356 large=18,131,1404,1088'
 )
+# The About box's client size, its template's 235 x 55 dialog units mapped the same way
+# (352.5 -> 353 and 89.4 -> 89; 528.8 -> 529 and 130.6 -> 131; 705 and 171.9 -> 172); and the
+# system's icon size (SM_CXICON: 32 pixels at 96 dpi, scaled).
+declare -A about_size=([96]='353 89' [144]='529 131' [192]='705 172')
+declare -A icon_size=([96]=32 [144]=48 [192]=64)
 
 failures=0
 check() { # check WHAT CONDITION...
@@ -118,11 +124,13 @@ press() {
     xdotool key --window "$1" "$2" 2>/dev/null || true
     xdotool keyup "$2" 2>/dev/null || true
 }
-# Grelk's icon, not Wine's: its images hold the panel's plot blue and the frame's brown.
+# carries_grelk_icon WINDOW SIZE: Grelk's icon, not Wine's: its images hold the panel's plot blue
+# and the frame's brown; the first is SIZE x SIZE (the property starts with its width and height).
 carries_grelk_icon() {
     local icon
     icon=$(xprop -id "$1" -notype 32x _NET_WM_ICON 2>/dev/null) || return 1
-    grep -qi 0xff4696e6 <<<"$icon" && grep -qi 0xffc89664 <<<"$icon"
+    grep -qi 0xff4696e6 <<<"$icon" && grep -qi 0xffc89664 <<<"$icon" &&
+        [ "$(sed 's/^[^=]*= *//' <<<"$icon" | cut -d, -f1-2 | tr -d ' ')" = "$(printf '0x%x,0x%x' "$2" "$2")" ]
 }
 # The system menu: a visible override-redirect window of Grelk's beside its main window.
 menu_open() {
@@ -237,7 +245,8 @@ run_at_scale() {
     local x y w h want_x want_y
     check "the window is not override-redirect" \
         grep -q 'Override Redirect State: no' <<<"$(xwininfo -id "$window")"
-    check "the window carries Grelk's icon (_NET_WM_ICON)" carries_grelk_icon "$window"
+    check "the window carries Grelk's icon (_NET_WM_ICON) at ${icon_size[$dpi]} x ${icon_size[$dpi]}" \
+        carries_grelk_icon "$window" "${icon_size[$dpi]}"
     read -r x y w h < <(geometry "$window")
     want_x=$((wa_x + (wa_w - w) / 2))
     want_y=$((wa_y + (wa_h - h) / 2))
@@ -246,22 +255,19 @@ run_at_scale() {
 
     # The client area at the scale: its size, and where it lies in the window (Wine's frame is
     # as wide on the left, right and bottom; the caption is above).
-    # The scale Grelk is laid out at: the one asked for, where this Wine lays programs out at it
-    # (Wine 8; Wine 10 would stretch Grelk, and the run command keeps it at 96 there).
-    local laid client want cw ch border caption_rows
-    laid=$(python3 "$root/tools/wine_facts.py" layout-dpi "$dpi")
-    want=${client_size[$laid]}
+    local client want cw ch border caption_rows
+    want=${client_size[$dpi]}
     client=$(client_size_of_grelk) || true
-    check "the client area ($client) is the layout's at $laid dpi ($want)" test "$client" = "$want"
+    check "the client area ($client) is the layout's at $dpi dpi ($want)" test "$client" = "$want"
     read -r cw ch <<<"$want"
     border=$(((w - cw) / 2))
     caption_rows=$((h - ch - border)) # the frame's top edge and the caption
     import -window "$window" "$tmp/window.png" 2>/dev/null || true
     local plots
     plots=$(/usr/bin/python3 -s -B "$root/tests/commands/frame_plots.py" "$tmp/window.png" "$border" \
-        "$caption_rows" ${frames[$laid]} 2>&1) || true
+        "$caption_rows" ${frames[$dpi]} 2>&1) || true
     sed 's/^/   /' <<<"$plots"
-    check "every frame's plot area is filled and carries its plot" \
+    check "every frame's plot area is filled and carries its plot, its lines one pixel wide" \
         eval '! grep -qv "^ok: " <<<"$plots" && [ -n "$plots" ]'
 
     # At first paint the caption is active: its first pixel in docs/grelk.png's active caption
@@ -271,7 +277,7 @@ run_at_scale() {
         pixel_as "$window" "$border" "$border" "$tmp/active.png"
     # Row for row only under the Wine that drew docs/grelk.png: another draws a caption of its own
     # height (tools/screenshot.py).
-    if [ "$laid" = 96 ] && python3 "$root/tools/screenshot.py" drawn-here >/dev/null; then
+    if [ "$dpi" = 96 ] && python3 "$root/tools/screenshot.py" drawn-here >/dev/null; then
         convert "$root/docs/grelk.png" -crop "${w}x$caption_rows+0+0" +repage "$tmp/caption-docs.png"
         check_within "$(bound paint)" "the caption at first paint equals docs/grelk.png's" \
             caption_as "$window" "$tmp/caption-docs.png" "$caption_rows"
@@ -289,8 +295,12 @@ run_at_scale() {
     about_shown() { about=$(find_window 'About Grelk'); [ -n "$about" ]; }
     check_within "$(bound window)" "Up and Return open the About box" about_shown
     if [ -n "$about" ]; then
-        local ax ay aw ah
+        local ax ay aw ah acw ach
         read -r ax ay aw ah < <(geometry "$about")
+        # Its frame and caption are the main window's.
+        read -r acw ach <<<"${about_size[$dpi]}"
+        check "the About box (${aw}x$ah) is laid out at $dpi dpi (client ${acw}x$ach)" \
+            test "$aw,$ah" = "$((acw + 2 * border)),$((ach + caption_rows + border))"
         # Centres compared doubled, so that a half pixel of the rounding is a whole one.
         check "the About box (${aw}x$ah at $ax,$ay) is centred over the dialog" \
             test $(((2 * ax + aw) - (2 * x + w))) -ge -1 -a $(((2 * ax + aw) - (2 * x + w))) -le 1 \

@@ -140,11 +140,18 @@ PLOT_RGB = (70, 150, 230)
 # The manifest: the attributes of requestedExecutionLevel, which Windows reads only in its place
 # under trustInfo, in either of the two namespaces it accepts there.
 MANIFEST = {'level': 'asInvoker', 'uiAccess': 'false'}
-ASM_V1 = 'urn:schemas-microsoft-com:asm.v1'
+ASM_V1, ASM_V3 = 'urn:schemas-microsoft-com:asm.v1', 'urn:schemas-microsoft-com:asm.v3'
 EXECUTION_LEVEL_PATHS = [
     (f'{{{ASM_V1}}}assembly',) + tuple(f'{{{ns}}}{tag}' for tag in (
         'trustInfo', 'security', 'requestedPrivileges', 'requestedExecutionLevel'))
-    for ns in ('urn:schemas-microsoft-com:asm.v2', 'urn:schemas-microsoft-com:asm.v3')]
+    for ns in ('urn:schemas-microsoft-com:asm.v2', ASM_V3)]
+# Its windowsSettings, which Windows reads only under application, both in asm.v3: each setting
+# by its namespace and name, with its text. dpiAware true: laid out at the system's scale. Nothing
+# more: a dpiAwareness there (Windows 10 1607 on) would override dpiAware, and a per-monitor one
+# would promise a layout anew on every change of scale.
+SETTINGS_PATH = (f'{{{ASM_V1}}}assembly', f'{{{ASM_V3}}}application',
+                 f'{{{ASM_V3}}}windowsSettings')
+WINDOWS_SETTINGS = {'{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware': 'true'}
 
 class Failure(Exception):
     """A resource that cannot be decoded at all; the message says where."""
@@ -326,7 +333,7 @@ class Checker:
 
     # Manifest -------------------------------------------------------------------------------
 
-    def check_manifest(self, expected):
+    def check_manifest(self, expected, settings):
         what = 'manifest 1'
         data = self.resource(RT_MANIFEST, 1, what)
         if data is None:
@@ -336,8 +343,13 @@ class Checker:
         except ET.ParseError as e:
             self.fail(what, f'is not well-formed XML: {e}')
             return
-        levels = [(path, e) for path, e in element_paths(root)
-                  if path[-1].split('}')[-1] == 'requestedExecutionLevel']
+        paths = list(element_paths(root))
+        self.check_execution_level(what, paths, expected)
+        self.check_windows_settings(what, paths, settings)
+
+    def check_execution_level(self, what, paths, expected):
+        levels = [(path, e) for path, e in paths
+                  if local_name(path[-1]) == 'requestedExecutionLevel']
         if len(levels) != 1:
             self.fail(what, f'has {len(levels)} requestedExecutionLevel elements, expected 1')
             return
@@ -347,6 +359,27 @@ class Checker:
                             f'{"/".join(EXECUTION_LEVEL_PATHS[-1])} (or the same in asm.v2)')
         for attribute, value in expected.items():
             self.expect(what, attribute, level.get(attribute), value)
+
+    def check_windows_settings(self, what, paths, expected):
+        """Each setting once, in its place, with its text; no other setting, and none of the same
+        names where Windows does not read them (another namespace, another parent)."""
+        names = {local_name(tag) for tag in expected} | {'windowsSettings'}
+        found = {}
+        for path, element in paths:
+            if path[:-1] == SETTINGS_PATH:
+                found.setdefault(path[-1], []).append((element.text or '').strip())
+            elif local_name(path[-1]) in names and path != SETTINGS_PATH:
+                self.fail(what, f'{local_name(path[-1])} is at {"/".join(path)}, where Windows '
+                                f'does not read it; expected under {"/".join(SETTINGS_PATH)}')
+        for tag, text in expected.items():
+            texts = found.pop(tag, [])
+            if len(texts) != 1:
+                self.fail(what, f'declares {tag} {len(texts)} times under '
+                                f'{"/".join(SETTINGS_PATH)}, expected once')
+            else:
+                self.expect(what, tag, texts[0], text)
+        for tag, texts in found.items():
+            self.fail(what, f'declares {tag} {texts}, which the program does not keep')
 
     # Version --------------------------------------------------------------------------------
 
@@ -499,6 +532,11 @@ def parse_version_block(data, start, end):
     return dict(length=length, key=key, value=value, children=children)
 
 
+def local_name(tag):
+    """A tag without its namespace."""
+    return tag.split('}')[-1]
+
+
 def element_paths(element, path=()):
     """Every element under `element` with the tags leading to it, namespaces included."""
     path += (element.tag,)
@@ -534,8 +572,9 @@ def main(argv):
                   for i, e in expected['strings'].items()]
         steps += [(f'icon group {i}', checker.check_icon_group, i, e)
                   for i, e in expected['icon_groups'].items()]
-        for name, step, *args in steps + [('manifest', checker.check_manifest, MANIFEST),
-                                          ('version', checker.check_version, expected['version'])]:
+        steps += [('manifest', checker.check_manifest, MANIFEST, WINDOWS_SETTINGS),
+                  ('version', checker.check_version, expected['version'])]
+        for name, step, *args in steps:
             try:
                 step(*args)
             except Failure as e:

@@ -14,8 +14,6 @@ from ..paths import BOUNDS, WINE64, Paths
 from ..prefix import DEFAULT_DPI, X11_DRIVER_DESKTOP, Prefix
 from ..options import Command
 
-import wine_facts  # noqa: E402 (tools/, on the path since paths.py)
-
 # Tries at a screenshot of the first paint (see main).
 SCREENSHOT_ATTEMPTS = 3
 
@@ -48,17 +46,6 @@ def main(session, arguments):
         if status != 0:
             session.fail(f'Grelk.exe ended with exit code {status}', status=status)
 
-    def layout_dpi(dpi):
-        # The scale Grelk is laid out at: the one asked for, where this Wine lays programs out at it.
-        if dpi == DEFAULT_DPI:
-            return dpi
-        version = session.step([WINE64, '--version']).split()[0]
-        if wine_facts.lays_out_at_scale(version):
-            return dpi
-        session.say(f'{version} would stretch Grelk to {dpi} dpi, soft and off its layout: '
-                    f'Grelk opens at {DEFAULT_DPI} dpi, crisp')
-        return DEFAULT_DPI
-
     def check_layout(dpi):
         # The dialog's size as DialogLayout.h gives it at the prefix's scale: a prefix that lost
         # its dialog font shows it smaller.
@@ -78,7 +65,7 @@ def main(session, arguments):
         # The build is done: other commands may use the build folder while Grelk stays open.
         builds.let_go()
         # The desktop's scale (or GRELK_DPI), which the desktop prefix hands to Wine.
-        dpi = layout_dpi(desktop_dpi(session, arguments.get('GRELK_DPI')))
+        dpi = desktop_dpi(session, arguments.get('GRELK_DPI'))
         prefix = Prefix(session, paths.desktop_prefix, X11_DRIVER_DESKTOP, dpi)
         prefix.start_wine(warmup)
         grelk = start_grelk()
@@ -131,7 +118,7 @@ def main(session, arguments):
         grelk_status(grelk)
         return first == 0
 
-    dpi = layout_dpi(arguments.get('GRELK_DPI') or DEFAULT_DPI)
+    dpi = arguments.get('GRELK_DPI') or DEFAULT_DPI
     start_xvfb(session, dpi)
     prefix = Prefix(session, paths.prefix, dpi=dpi)
     prefix.start_wine(warmup)
