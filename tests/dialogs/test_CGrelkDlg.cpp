@@ -266,13 +266,14 @@ TEST_F(MainDialog, APartialPaintLeavesEveryFrameItsEtchedEdgeOverThePanel)
         if (!mismatch.empty() && !RunningUnderWine())
             GTEST_SKIP() << "the edge's pixels are worked out for the layout: " << mismatch;
         ASSERT_EQ(mismatch, "");
+        std::unique_ptr<MemorySurface> first[kDemoFrames];
         for (int i = 0; i < kDemoFrames; ++i)
         {
             const DialogLayout::Frame& f = DialogLayout::kFrames[i];
-            const auto first = CaptureFrame(h, CGrelkDlg::kFrameIds[i]);
-            ASSERT_EQ(first->Width(), f.width);
-            ASSERT_EQ(first->Height(), f.height);
-            EXPECT_EQ(EdgedPanelMismatch(*first), "")
+            first[i] = CaptureFrame(h, CGrelkDlg::kFrameIds[i]);
+            ASSERT_EQ(first[i]->Width(), f.width);
+            ASSERT_EQ(first[i]->Height(), f.height);
+            EXPECT_EQ(EdgedPanelMismatch(*first[i]), "")
                 << "the first paint, frame " << CGrelkDlg::kFrameIds[i];
         }
         for (const auto& c : cases)
@@ -292,6 +293,10 @@ TEST_F(MainDialog, APartialPaintLeavesEveryFrameItsEtchedEdgeOverThePanel)
             EXPECT_EQ(walk->Count(kBlack, kFirstWalkSmall.pixels), kFirstWalkSmall.count);
             EXPECT_EQ(large->Count(kBlack, kFirstWalkLarge.pixels), kFirstWalkLarge.count);
             EXPECT_EQ(CaptureFrame(h, IDC_FRAME_SINE)->Pixel(kSineStart.x, kSineStart.y), kBlack);
+            // The sine and the spiral are the same on every paint: every pixel as the first.
+            for (int i : {kSineFrame, kSpiralFrame})
+                EXPECT_TRUE(*CaptureFrame(h, CGrelkDlg::kFrameIds[i]) == *first[i])
+                    << "frame " << CGrelkDlg::kFrameIds[i] << " differs from the first paint";
         }
     });
 }
