@@ -95,7 +95,22 @@ void CGrelkDlg::OnPaint()
         // Drawn through the frames' own surfaces, so all four are redrawn whatever was invalid.
         DrawDemoPlots(m_frames[kSineFrame], m_frames[kSpiralFrame], m_frames[kWalkFrame],
                       m_frames[kLargeWalkFrame]);
+        RedrawFrameEdges();
     }
+}
+
+// Each panel covers the etched edge that its frame draws along the same rectangle, and the
+// system paints a frame after the dialog only where the frame itself is invalid (on a first
+// paint, not on a corner's): so each frame paints itself again here, at once, whatever was
+// invalid. It draws its edge and nothing else: an etched frame's WM_PAINT is one DrawEdge, and
+// it erases nothing on WM_ERASEBKGND (Windows, Wine 8 and 10 alike; a first paint, which paints
+// the frames after the dialog's plots, keeps the plots). Invalidated without RDW_ERASE, and
+// painted before the dialog's paint returns, however that paint was driven. The frame's own
+// paint validates the frame alone: the dialog is not invalidated again, nor the walk redrawn.
+void CGrelkDlg::RedrawFrameEdges()
+{
+    for (CStatic& frame : m_frames)
+        frame.RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 HCURSOR CGrelkDlg::OnQueryDragIcon()

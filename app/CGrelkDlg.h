@@ -32,6 +32,8 @@ protected:
     HCURSOR OnQueryDragIcon();
 
 private:
+    void RedrawFrameEdges();
+
     HICON m_hIcon;
     CStatic m_frames[kDemoFrames];
 };

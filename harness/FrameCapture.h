@@ -16,8 +16,17 @@ void WhitenFrames(HWND hDialog);
 std::unique_ptr<MemorySurface> Capture(HWND hWnd);
 // The same through the screen, for a window of another process.
 std::unique_ptr<MemorySurface> CaptureFromScreen(HWND hWnd);
-// The ids, space-separated, of the main dialog's frames that are not wholly a panel: a white pixel
-// left, or a corner not in the border colour. Empty when all four are.
+// What keeps a frame's client area from showing what every paint of the main dialog leaves there,
+// or "" if nothing does, worked out by hand for its size: the etched edge that the frame (an
+// SS_ETCHEDFRAME static) draws along its client rectangle over the panel's border, two rings one
+// pixel wide, the outer one sunken (the system's 3-D shadow along the top and left, its
+// highlight along the bottom and right) and the inner one raised (the other way round), taken 2
+// pixels short of each corner, where the system's order of drawing decides which is on top; the
+// border colour inside the edge where no line reaches; the plot area (the client area inset by 4)
+// in the plot colour and the lines' black, with a line drawn.
+std::string EdgedPanelMismatch(const MemorySurface& frame);
+// The ids, space-separated, of the main dialog's frames that do not show it, each with what is
+// off. Empty when all four do.
 std::string FramesNotWhollyPainted(HWND hDialog);
 // The same after the frames are whitened and the dialog painted once (its corner invalidated, as
 // PaintOnce does, and its own paint run at once): the frames that one paint does not wholly redraw.

@@ -76,7 +76,7 @@ void CDialog::CenterWindow()
 
     RECT rect;
     ::GetWindowRect(hWnd, &rect);
-    const POINT at = CentredPlace(area, {rect.right - rect.left, rect.bottom - rect.top}, work);
+    const POINT at = CentredPlace(area, rect, work);
     ::SetWindowPos(hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

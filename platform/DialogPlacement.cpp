@@ -2,14 +2,23 @@
 #include "platform/DialogPlacement.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace
 {
-// The start along one axis: centred on [lo, hi), kept inside [workLo, workHi).
-int CentredStart(int lo, int hi, int size, int workLo, int workHi)
+int Saturate(long long value)
 {
-    return std::max(workLo, std::min(lo + (hi - lo - size) / 2, workHi - size));
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The start along one axis: centred on [lo, hi), kept inside [workLo, workHi), for a window
+// whose edges lie at windowLo and windowHi. Exact in 64 bits for any int edges.
+int CentredStart(long long lo, long long hi, long long windowLo, long long windowHi,
+                 long long workLo, long long workHi)
+{
+    const long long size = windowHi - windowLo;
+    return Saturate(std::max(workLo, std::min(lo + (hi - lo - size) / 2, workHi - size)));
 }
 
 template <class T>
@@ -79,14 +88,21 @@ RECT PlacementReference(HWND hDialog, HWND hOwner)
         MONITORINFO primary = {};
         primary.cbSize = sizeof(primary);
         ::GetMonitorInfoW(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
-        ::OffsetRect(&rect, primary.rcWork.left - primary.rcMonitor.left,
-                     primary.rcWork.top - primary.rcMonitor.top);
+        rect = WorkspaceToScreen(rect, primary.rcMonitor, primary.rcWork);
     }
     return rect;
 }
 
-POINT CentredPlace(const RECT& area, SIZE size, const RECT& work)
+RECT WorkspaceToScreen(const RECT& rect, const RECT& monitor, const RECT& work)
 {
-    return {CentredStart(area.left, area.right, size.cx, work.left, work.right),
-            CentredStart(area.top, area.bottom, size.cy, work.top, work.bottom)};
+    const long long dx = static_cast<long long>(work.left) - monitor.left;
+    const long long dy = static_cast<long long>(work.top) - monitor.top;
+    return {Saturate(rect.left + dx), Saturate(rect.top + dy), Saturate(rect.right + dx),
+            Saturate(rect.bottom + dy)};
+}
+
+POINT CentredPlace(const RECT& area, const RECT& window, const RECT& work)
+{
+    return {CentredStart(area.left, area.right, window.left, window.right, work.left, work.right),
+            CentredStart(area.top, area.bottom, window.top, window.bottom, work.top, work.bottom)};
 }

@@ -24,6 +24,14 @@ bool TemplateAsksForPlace(const DialogTemplatePlace& place);
 // may lie on no monitor or another one); the dialog's own rectangle when it has no owner.
 RECT PlacementReference(HWND hDialog, HWND hOwner);
 
-// Where a window of the given size starts when centred over `area` and kept inside the work
-// area `work`; along an axis where it is larger than the work area, at the work area's start.
-POINT CentredPlace(const RECT& area, SIZE size, const RECT& work);
+// The rectangles below are the system's, and may be any int rectangles: every sum and difference
+// is taken in 64 bits, and a result that does not fit in int is held at INT_MIN or INT_MAX.
+
+// A rectangle in workspace coordinates (from the work area `work` of the monitor `monitor`, as
+// a restored window's rectangle is given) in screen coordinates.
+RECT WorkspaceToScreen(const RECT& rect, const RECT& monitor, const RECT& work);
+
+// Where a window with the rectangle `window` starts when centred over `area` and kept inside
+// the work area `work`; along an axis where it is larger than the work area, at the work area's
+// start. Only the window's size counts, not where it is.
+POINT CentredPlace(const RECT& area, const RECT& window, const RECT& work);

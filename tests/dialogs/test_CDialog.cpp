@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace
@@ -266,7 +267,7 @@ TEST(CDialogPlacement, ATemplateThatAsksForAPlaceOpensWhereItAsks)
 
 // The test display's work area starts at 0, 0, where a place that ignored the work area's start
 // would look right: here it starts elsewhere. Worked by hand on a 1000 x 800 work area at
-// (100, 60) for a 200 x 100 window (or a larger one).
+// (100, 60) for a 200 x 100 window (or a larger one), wherever the window is now.
 TEST(CDialogPlacement, ACentredPlaceStaysInsideAWorkAreaThatDoesNotStartAtTheOrigin)
 {
     const RECT work = {100, 60, 1100, 860};
@@ -274,26 +275,83 @@ TEST(CDialogPlacement, ACentredPlaceStaysInsideAWorkAreaThatDoesNotStartAtTheOri
     {
         const char* name;
         RECT area;
-        SIZE size;
+        RECT window;
         POINT at;
     } cases[] = {
         // clang-format off
-        // name                          area                        size          at
-        {"over an area in the middle",   { 400, 300,  800,  700},   { 200, 100},  { 500, 450}},
-        {"over an odd-sized area",       { 101,  61,  402,  262},   { 200, 100},  { 151, 111}},
-        {"on the work area itself",      work,                      { 200, 100},  { 500, 410}},
-        {"over an area at the top left", { -50, -40,  250,  160},   { 200, 100},  { 100,  60}},
-        {"over an area past the origin", {-400,-300, -100, -100},   { 200, 100},  { 100,  60}},
-        {"over an area at bottom right", {1000, 800, 1300, 1000},   { 200, 100},  { 900, 760}},
-        {"larger than the work area",    work,                      {1200, 900},  { 100,  60}},
+        // name                          area                        window                     at
+        {"over an area in the middle",   { 400, 300,  800,  700},   {  0,   0,  200, 100},   { 500, 450}},
+        {"over an odd-sized area",       { 101,  61,  402,  262},   {  0,   0,  200, 100},   { 151, 111}},
+        {"on the work area itself",      work,                      {  0,   0,  200, 100},   { 500, 410}},
+        {"over an area at the top left", { -50, -40,  250,  160},   {  0,   0,  200, 100},   { 100,  60}},
+        {"over an area past the origin", {-400,-300, -100, -100},   {  0,   0,  200, 100},   { 100,  60}},
+        {"over an area at bottom right", {1000, 800, 1300, 1000},   {  0,   0,  200, 100},   { 900, 760}},
+        {"larger than the work area",    work,                      {  0,   0, 1200, 900},   { 100,  60}},
+        {"a window now elsewhere",       work,                      {-900, 700, -700, 800},  { 500, 410}},
         // clang-format on
     };
     for (const auto& c : cases)
     {
-        const POINT at = CentredPlace(c.area, c.size, work);
+        const POINT at = CentredPlace(c.area, c.window, work);
         EXPECT_EQ(at.x, c.at.x) << c.name;
         EXPECT_EQ(at.y, c.at.y) << c.name;
     }
+}
+
+// The system's rectangles may lie anywhere an int reaches, and their differences need 33 bits:
+// every sum and difference is exact, and only a place past int is held at its limit. Worked by
+// hand with M = INT_MAX = 2147483647 and m = INT_MIN = -2147483648; "all" spans both limits.
+TEST(CDialogPlacement, ACentredPlaceIsExactForRectanglesAtTheIntLimits)
+{
+    const int M = INT_MAX, m = INT_MIN;
+    const RECT all = {m, m, M, M}, usual = {0, 0, 1000, 800};
+    const struct
+    {
+        const char* name;
+        RECT area, window, work;
+        POINT at;
+    } cases[] = {
+        // clang-format off
+        // name                                       area    window                       work    at
+        // (m + (2^32 - 1 - 200) / 2 = m + 2147483547, and for y m + 2147483597)
+        {"over an area and work area of all int",     all,    {0, 0, 200, 100},            all,    {-101, -51}},
+        // 2^32 - 1 wide, larger than the work area: at its start; 100 high: (800 - 100) / 2
+        {"a window as wide as int reaches",           usual,  {m, 0, M, 100},              usual,  {0, 350}},
+        {"a window at the far corner",                usual,  {M - 200, M - 100, M, M},    usual,  {400, 350}},
+        // inverted, -(2^32 - 1) wide: (1000 + 2^32 - 1) / 2 = 2147484147 is past int
+        {"a window inverted across int",              usual,  {M, 0, m, 100},              usual,  {M, 350}},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+    {
+        const POINT at = CentredPlace(c.area, c.window, c.work);
+        EXPECT_EQ(at.x, c.at.x) << c.name;
+        EXPECT_EQ(at.y, c.at.y) << c.name;
+    }
+}
+
+// A minimized owner's restored rectangle is in workspace coordinates: moved by the primary
+// monitor's work area's offset from the monitor's corner, held at the int limits.
+TEST(CDialogPlacement, AWorkspaceRectangleMovesByTheWorkAreasOffsetWithinInt)
+{
+    const int M = INT_MAX, m = INT_MIN;
+    const struct
+    {
+        const char* name;
+        RECT rect, monitor, work, screen;
+    } cases[] = {
+        // clang-format off
+        // name                          rect                     monitor               work                   screen
+        {"a work area below a top bar",  {100, 100, 400, 300},   {0, 0, 1920, 1080},   {0, 40, 1920, 1080},   {100, 140, 400, 340}},
+        {"a work area right of a bar",   {100, 100, 400, 300},   {-1920, 0, 0, 1080},  {-1860, 0, 0, 1080},   {160, 100, 460, 300}},
+        {"a rectangle at the far edge",  {M - 300, M - 10, M, M},{0, 0, 1920, 1080},   {60, 40, 1920, 1080},  {M - 240, M, M, M}},
+        {"an offset of 2^32 - 1",        {0, 0, 300, 200},       {m, m, 0, 0},         {M, M, M, M},          {M, M, M, M}},
+        {"an offset of -(2^32 - 1)",     {0, 0, 300, 200},       {M, M, M, M},         {m, m, 0, 0},          {m, m, m, m}},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(WorkspaceToScreen(c.rect, c.monitor, c.work)), Describe(c.screen))
+            << c.name;
 }
 
 // There is one monitor on the test display: a dialog centred on the wrong monitor's work area

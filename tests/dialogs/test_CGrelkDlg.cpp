@@ -244,6 +244,63 @@ TEST_F(MainDialog, APaintOfASmallCornerRedrawsAllFourFramesAndAdvancesTheWalkOnc
     });
 }
 
+// The system extends a paint to the frames only where they are invalid themselves: a paint of a
+// corner of the dialog, or of a part of one frame, must still leave each frame as the first
+// paint did, its etched edge over the panel. The frames are whitened first, so that every pixel
+// read was drawn by that paint; the first walk is drawn again, whose pixels are worked out.
+TEST_F(MainDialog, APartialPaintLeavesEveryFrameItsEtchedEdgeOverThePanel)
+{
+    // In dialog client pixels: the large frame spans (9, 68)-(711, 634), the sine frame starts
+    // at (720, 68) (DialogLayout). The dialog does not clip its children, so a part over a frame
+    // is invalid in the frame too, with an erase pending there when the dialog's part has one.
+    // clang-format off
+    const struct { const char* name; RECT invalid; BOOL erase; } cases[] = {
+        {"a 3 x 3 corner of the dialog alone",             {  0,   0,   3,   3}, FALSE},
+        {"a part inside the large frame",                  {100, 200, 160, 240}, FALSE},
+        {"the same part, erased",                          {100, 200, 160, 240}, TRUE},
+        {"a part across the sine frame's top-left corner", {700,  60, 760, 100}, FALSE},
+    };
+    // clang-format on
+    Run([&](HWND h) {
+        const std::string mismatch = LayoutMismatch(h);
+        if (!mismatch.empty() && !RunningUnderWine())
+            GTEST_SKIP() << "the edge's pixels are worked out for the layout: " << mismatch;
+        ASSERT_EQ(mismatch, "");
+        std::unique_ptr<MemorySurface> first[kDemoFrames];
+        for (int i = 0; i < kDemoFrames; ++i)
+        {
+            const DialogLayout::Frame& f = DialogLayout::kFrames[i];
+            first[i] = CaptureFrame(h, CGrelkDlg::kFrameIds[i]);
+            ASSERT_EQ(first[i]->Width(), f.width);
+            ASSERT_EQ(first[i]->Height(), f.height);
+            EXPECT_EQ(EdgedPanelMismatch(*first[i]), "")
+                << "the first paint, frame " << CGrelkDlg::kFrameIds[i];
+        }
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            WhitenFrames(h);
+            CrtSrand(1);
+            InvalidateRect(h, &c.invalid, c.erase);
+            UpdateWindow(h);
+
+            EXPECT_EQ(CrtRand(), CrtValueAfter(kWalkValues)) << "the walk did not advance once";
+            for (int id : CGrelkDlg::kFrameIds)
+                EXPECT_EQ(EdgedPanelMismatch(*CaptureFrame(h, id)), "") << "frame " << id;
+            using namespace DemoPixels;
+            const auto walk = CaptureFrame(h, IDC_FRAME_WALK),
+                       large = CaptureFrame(h, IDC_FRAME_WALK_LARGE);
+            EXPECT_EQ(walk->Count(kBlack, kFirstWalkSmall.pixels), kFirstWalkSmall.count);
+            EXPECT_EQ(large->Count(kBlack, kFirstWalkLarge.pixels), kFirstWalkLarge.count);
+            EXPECT_EQ(CaptureFrame(h, IDC_FRAME_SINE)->Pixel(kSineStart.x, kSineStart.y), kBlack);
+            // The sine and the spiral are the same on every paint: every pixel as the first.
+            for (int i : {kSineFrame, kSpiralFrame})
+                EXPECT_TRUE(*CaptureFrame(h, CGrelkDlg::kFrameIds[i]) == *first[i])
+                    << "frame " << CGrelkDlg::kFrameIds[i] << " differs from the first paint";
+        }
+    });
+}
+
 // A minimized window's frames cannot be read back (GetPixel gives CLR_INVALID and a copy of their
 // DC copies nothing), so whether the paint drew the plots shows through the walk: drawing them
 // would take the next walk from the stream.

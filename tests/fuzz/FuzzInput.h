@@ -50,6 +50,28 @@ public:
         return Raw<int>();
     }
 
+    // A span between two int edges, as wide as their 64-bit difference reaches: -(2^32 - 1) to
+    // 2^32 - 1. Int()'s listed values come first, at the same picks, so that a saved input picks
+    // the same span; then spans beyond int, then raw bits taken into that range.
+    long long Span()
+    {
+        // clang-format off
+        static const long long kSpecial[] = {
+            0, 1, -1, 2, 4, 96, 280, -92, 134217727, -134217727, INT_MAX, INT_MIN, INT_MAX - 1,
+            // beyond int: from one limit to the other either way, and one past each limit
+            kWidest, -kWidest, kWidest - 1, 1LL << 31, -(1LL << 31) - 1,
+        };
+        // clang-format on
+        const uint8_t pick = Byte();
+        if (pick < sizeof(kSpecial) / sizeof(kSpecial[0]))
+            return kSpecial[pick];
+        const long long raw = Raw<long long>();
+        const long long count = 2 * kWidest + 1;
+        return (raw % count + count) % count - kWidest;
+    }
+
+    static constexpr long long kWidest = (1LL << 32) - 1; // INT_MAX - INT_MIN
+
 private:
     template <typename T>
     T Raw()

@@ -1,6 +1,7 @@
-// libFuzzer target: FindMinMax and CAxisScale on arbitrary doubles, slices, origins and spans,
-// checked against the properties the panel relies on. Built with AddressSanitizer and
-// UndefinedBehaviorSanitizer, so a read outside the slice or an undefined conversion also fails.
+// libFuzzer target: FindMinMax and CAxisScale on arbitrary doubles, slices, origins and spans
+// (as wide as the 64-bit difference of two int edges reaches), checked against the properties the
+// panel relies on. Built with AddressSanitizer and UndefinedBehaviorSanitizer, so a read outside
+// the slice or an undefined conversion also fails.
 #include "plot/CAxisScale.h"
 #include "plot/FindMinMax.h"
 
@@ -29,12 +30,12 @@ void RequireMinMax(bool holds, const char* what, int first, int end, double lo, 
 }
 
 void RequirePixel(bool holds, const char* what, double v, double lo, double hi, int origin,
-                  int span, int pixel)
+                  long long span, int pixel)
 {
     if (holds)
         return;
-    std::fprintf(stderr, "CAxisScale: %s\n  v=%a lo=%a hi=%a origin=%d span=%d pixel=%d\n", what, v,
-                 lo, hi, origin, span, pixel);
+    std::fprintf(stderr, "CAxisScale: %s\n  v=%a lo=%a hi=%a origin=%d span=%lld pixel=%d\n", what,
+                 v, lo, hi, origin, span, pixel);
     std::abort();
 }
 
@@ -136,7 +137,7 @@ bool CheckFindMinMax(const std::vector<double>& values, int first, int end, doub
 // The offset from the origin of a value in a finite range, in long double: wider in both
 // exponent and mantissa than the double arithmetic under test, so it neither overflows nor rounds
 // the same way.
-long double ExactOffset(double v, double lo, double hi, int span)
+long double ExactOffset(double v, double lo, double hi, long long span)
 {
     const long double ratio =
         (static_cast<long double>(v) - lo) / (static_cast<long double>(hi) - lo);
@@ -145,7 +146,7 @@ long double ExactOffset(double v, double lo, double hi, int span)
 
 // Truncated toward zero where the exact offset is clearly between two integers; next to an
 // integer, where the double arithmetic may round either way, within a pixel.
-bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, int span, int pixel)
+bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, long long span, int pixel)
 {
     const long double offset = ExactOffset(v, lo, hi, span);
     const long double whole = std::trunc(offset);
@@ -164,11 +165,12 @@ bool TruncatesTheExactOffset(double v, double lo, double hi, int origin, int spa
 // Each value mapped over [lo, hi]: inside the pixel limit always; the middle for a zero-width or
 // NaN case; inside the span when it lies in the range; for a finite range, the ends exactly on
 // the edges, every value in it on its exact proportion truncated, and all of them in order.
-void CheckAxisScale(const std::vector<double>& values, double lo, double hi, int origin, int span)
+void CheckAxisScale(const std::vector<double>& values, double lo, double hi, int origin,
+                    long long span)
 {
     const long long edgeA = ClampToLimit(origin);
-    const long long edgeB = ClampToLimit(static_cast<long long>(origin) + span);
-    const long long middle = ClampToLimit(static_cast<long long>(origin) + span / 2);
+    const long long edgeB = ClampToLimit(origin + span);
+    const long long middle = ClampToLimit(origin + span / 2);
     const bool increasing = span >= 0;
     const bool finiteRange = std::isfinite(lo) && std::isfinite(hi) && lo < hi;
 
@@ -213,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in(data, size);
     const int origin = in.Int();
-    const int span = in.Int();
+    const long long span = in.Span();
     const int a = in.Int();
     const int b = in.Int();
     const double rawLo = in.Double();
