@@ -149,6 +149,7 @@ class Mounts(unittest.TestCase):
     def test_a_folder_with_a_mount_below_it_is_not_removed(self):
         if os.geteuid() != 0:
             self.skipTest('mounting a tmpfs needs root')
+        skip_without_a_namespace(self)
         with tempfile.TemporaryDirectory() as work:
             target = os.path.join(work, 'root')
             os.makedirs(os.path.join(target, 'dev'))
@@ -237,6 +238,16 @@ def parent(pid):
         return int(f.read().split('PPid:')[1].split()[0])
 
 
+def skip_without_a_namespace(test):
+    """Skips `test` (a case or a class) where no private mount namespace can be made: in a plain
+    chroot (as pbuilder and schroot enter one) / is no mount point, and unshare cannot make the
+    mounts private; scripts/debian13.sh cannot run there either."""
+    refused = debian_root.namespace_refused()
+    if refused:
+        raise unittest.SkipTest(f'no private mount namespace can be made here ({refused}): / is no mount point, '
+                                'as in a plain chroot, and a command in a Debian root needs one')
+
+
 def host_mounts_under(root):
     """What findmnt lists in the host's namespace at or below ROOT."""
     listed = subprocess.run(['findmnt', '--raw', '--noheadings', '--output', 'TARGET'],
@@ -248,10 +259,7 @@ def host_mounts_under(root):
 class InTheRoot(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        refused = debian_root.namespace_refused()
-        if refused:
-            raise unittest.SkipTest(f'no private mount namespace can be made here ({refused}): / is no mount point, '
-                                    'as in a plain chroot, and a command in a Debian root needs one')
+        skip_without_a_namespace(cls)
 
     def setUp(self):
         self.work = tempfile.mkdtemp()
