@@ -1,6 +1,6 @@
 // Where the main dialog puts its frames, in client pixels, as laid out with Tahoma's 6 x 13 dialog
 // base units: each of the template's x, y, cx and cy times 6/4 across or 13/8 down, rounded.
-// Under another dialog font these numbers do not hold (one of the README's Wine-only assumptions).
+// Under another dialog font these numbers do not hold (one of the tests' Wine-only assumptions, docs/testing.md).
 // Plain numbers, no Windows header: the bench's native Cairo peer reads them too.
 #pragma once
 

@@ -1,2 +1,2 @@
-"""The commands' driver (scripts/run.sh and the others exec it): README.md says which promise
+"""The commands' driver (scripts/run.sh and the others exec it): docs/commands.md says which promise
 each module keeps."""
