@@ -2,10 +2,12 @@
 """Whether a screenshot of Grelk's window shows each frame's panel filled and carrying its plot,
 at whatever scale the dialog was laid out:
 
+  frame_plots.py SHOT LEFT TOP DPI     the frames of the layout at DPI (96, 144 or 192)
   frame_plots.py SHOT LEFT TOP NAME=X,Y,WIDTH,HEIGHT...
+  frame_plots.py client-size DPI      prints the layout's client size at DPI, "WIDTH HEIGHT"
 
 SHOT is an image of the window, LEFT and TOP where the dialog's client area starts in it, and
-each frame is given by its client rectangle in the client area. For each frame, inside its
+each frame is given by its client rectangle in the client area, or taken from LAYOUTS. For each frame, inside its
 etched edge (2 pixels) and the panel's 4-pixel border:
 - every pixel of the plot area is the panel's blue or the plot's black: nothing else drawn there,
   and no blend of a picture stretched from another size;
@@ -22,14 +24,39 @@ etched edge (2 pixels) and the panel's 4-pixel border:
 Prints one line per frame, "ok: NAME ..." or "FAILED: NAME ..." with what is wrong, and exits 1
 if any frame fails.
 """
+import os
+import re
 import subprocess
 import sys
 
 import numpy
 
-# The panel's colours and border (plot/PanelStyle.h), the etched edge's width, and the pen.
-BLUE, BROWN, BLACK = (70, 150, 230), (200, 150, 100), (0, 0, 0)
-INSET, EDGE = 4, 2
+
+def panel_style(path=os.path.join(os.path.dirname(__file__), '..', '..', 'plot', 'PanelStyle.h')):
+    """The panel's plot area and border colours and its inset, read from the program's own header,
+    where they are stated once."""
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    colour = {name: tuple(int(v) for v in values.split(','))
+              for name, values in re.findall(r'constexpr Colour (k\w+) = \{([0-9, ]+)\};', text)}
+    return colour['kPlotArea'], colour['kBorder'], int(re.search(r'constexpr int kInset = ([0-9]+);', text).group(1))
+
+
+# The layout at each scale, worked out by hand (tests/dialogs/test_DialogScale.cpp), for the tests
+# of the commands: the client size, and each frame's client rectangle in the client area
+# (x,y,width,height), the template's dialog units times Tahoma's base units (6 x 13, 9 x 19,
+# 12 x 25) over 4 and 8, rounded.
+# clang-format off
+LAYOUTS = {
+    96:  ((1167,  652), 'sine=720,68,432,176 spiral=720,254,432,185 walk=720,449,432,185 large=9,68,702,566'),
+    144: ((1751,  952), 'sine=1080,100,648,257 spiral=1080,371,648,271 walk=1080,656,648,271 large=14,100,1053,827'),
+    192: ((2334, 1253), 'sine=1440,131,864,338 spiral=1440,488,864,356 walk=1440,863,864,356 large=18,131,1404,1088'),
+}
+# clang-format on
+
+# The panel's colours and border, the etched edge's width, and the pen.
+BLUE, BROWN, INSET = panel_style()
+BLACK, EDGE = (0, 0, 0), 2
 
 
 def load(path):
@@ -98,13 +125,17 @@ def line_faults(image, left, top, frame):
 
 
 def main(argv):
-    if len(argv) < 4:
+    if len(argv) == 2 and argv[0] == 'client-size' and argv[1].isdigit() and int(argv[1]) in LAYOUTS:
+        print(*LAYOUTS[int(argv[1])][0])
+        return 0
+    if len(argv) < 4 or (len(argv) == 4 and argv[3].isdigit() and int(argv[3]) not in LAYOUTS):
         print(__doc__, file=sys.stderr)
         return 2
     image = load(argv[0])
     left, top = int(argv[1]), int(argv[2])
+    frames = LAYOUTS[int(argv[3])][1].split() if argv[3].isdigit() else argv[3:]
     failed = False
-    for given in argv[3:]:
+    for given in frames:
         name, _, rect = given.partition('=')
         frame = tuple(int(n) for n in rect.split(','))
         found = faults(image, left, top, frame)

@@ -264,15 +264,7 @@ class Scale(CommandTest):
     filled and carrying its plot, the lines one pixel wide (frame_plots.py). The next run without
     GRELK_DPI is back at 96 dpi, its screenshot docs/grelk.png's (tools/screenshot.py)."""
 
-    # The layout at each scale, worked out by hand (test_DialogScale.cpp, window_manager_test.sh):
-    # the client size, and each frame's client rectangle in the client area.
-    LAYOUTS = {
-        144: ((1751,  952), 'sine=1080,100,648,257 spiral=1080,371,648,271 walk=1080,656,648,271 '
-                            'large=14,100,1053,827'),
-        192: ((2334, 1253), 'sine=1440,131,864,338 spiral=1440,488,864,356 walk=1440,863,864,356 '
-                            'large=18,131,1404,1088'),
-    }
-
+    # The layouts at each scale, worked out by hand, are frame_plots.py's (LAYOUTS).
     def scale(self):
         """The prefix's LogPixels, as Wine reads it."""
         kind, dpi = (grelkenv.RegistryFiles(support.PREFIX).key('HKCU\\Control Panel\\Desktop') or {}).get('logpixels', (None, None))
@@ -283,25 +275,27 @@ class Scale(CommandTest):
                                    run.environment['GRELK_SCREENSHOT']], capture_output=True, text=True)
         self.assertEqual(compared.returncode, 0, compared.stdout + compared.stderr)
 
-    def assert_laid_out(self, shot, client, frames):
+    def assert_laid_out(self, shot, dpi):
+        frame_plots = ['/usr/bin/python3', '-s', '-B', os.path.join(ROOT, 'tests', 'commands', 'frame_plots.py')]
+        client = [int(n) for n in subprocess.run(frame_plots + ['client-size', str(dpi)], capture_output=True,
+                                                 text=True, check=True).stdout.split()]
         width, height = png_size(shot)
         border = (width - client[0]) // 2
         self.assertEqual((width - client[0], border > 0), (2 * border, True),
                          f'a {width} x {height} window around a client area {client[0]} wide')
         caption = height - client[1] - border  # the frame's top edge and the caption
         self.assertGreater(caption, border, f'a {width} x {height} window around a client area {client[1]} high')
-        plots = subprocess.run(['/usr/bin/python3', '-s', '-B', os.path.join(ROOT, 'tests', 'commands', 'frame_plots.py'),
-                                shot, str(border), str(caption)] + frames.split(), capture_output=True, text=True)
+        plots = subprocess.run(frame_plots + [shot, str(border), str(caption), str(dpi)], capture_output=True, text=True)
         self.assertEqual(plots.returncode, 0, plots.stdout + plots.stderr)
         print(plots.stdout, end='')
 
     def test_runs_at_144_and_192_dpi_then_one_back_at_96(self):
-        for dpi, (client, frames) in self.LAYOUTS.items():
+        for dpi in (144, 192):
             with self.subTest(f'{dpi} dpi'):
                 run = Run(self, env={'GRELK_DPI': str(dpi)})
                 self.assert_succeeded(run)
                 self.assertEqual(self.scale(), dpi)
-                self.assert_laid_out(run.environment['GRELK_SCREENSHOT'], client, frames)
+                self.assert_laid_out(run.environment['GRELK_SCREENSHOT'], dpi)
         run = Run(self)
         self.assert_succeeded(run)
         self.assertEqual(self.scale(), 96)

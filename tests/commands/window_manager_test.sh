@@ -40,15 +40,9 @@ scales=(
     '144 -   -  Escape' # the X screen's resolution, with no Xft.dpi
     '192 192 -  Escape' # Xft.dpi, as desktops set it
 )
-# The layout at each scale, worked out by hand (tests/dialogs/test_DialogScale.cpp): the client
-# size, and each frame's client rectangle in the client area (x,y,width,height), the template's
-# dialog units times Tahoma's base units (6 x 13, 9 x 19, 12 x 25) over 4 and 8, rounded.
-declare -A client_size=([96]='1167 652' [144]='1751 952' [192]='2334 1253')
-declare -A frames=(
-    [96]='sine=720,68,432,176 spiral=720,254,432,185 walk=720,449,432,185 large=9,68,702,566'
-    [144]='sine=1080,100,648,257 spiral=1080,371,648,271 walk=1080,656,648,271 large=14,100,1053,827'
-    [192]='sine=1440,131,864,338 spiral=1440,488,864,356 walk=1440,863,864,356 large=18,131,1404,1088'
-)
+# The layout at each scale, worked out by hand: the client size and each frame's client
+# rectangle, in tests/commands/frame_plots.py (LAYOUTS).
+frame_plots=(/usr/bin/python3 -s -B "$root/tests/commands/frame_plots.py")
 # The About box's client size, its template's 235 x 55 dialog units mapped the same way
 # (352.5 -> 353 and 89.4 -> 89; 528.8 -> 529 and 130.6 -> 131; 705 and 171.9 -> 172); and the
 # system's icon size (SM_CXICON: 32 pixels at 96 dpi, scaled).
@@ -256,7 +250,7 @@ run_at_scale() {
     # The client area at the scale: its size, and where it lies in the window (Wine's frame is
     # as wide on the left, right and bottom; the caption is above).
     local client want cw ch border caption_rows
-    want=${client_size[$dpi]}
+    want=$("${frame_plots[@]}" client-size "$dpi")
     client=$(client_size_of_grelk) || true
     check "the client area ($client) is the layout's at $dpi dpi ($want)" test "$client" = "$want"
     read -r cw ch <<<"$want"
@@ -264,8 +258,7 @@ run_at_scale() {
     caption_rows=$((h - ch - border)) # the frame's top edge and the caption
     import -window "$window" "$tmp/window.png" 2>/dev/null || true
     local plots
-    plots=$(/usr/bin/python3 -s -B "$root/tests/commands/frame_plots.py" "$tmp/window.png" "$border" \
-        "$caption_rows" ${frames[$dpi]} 2>&1) || true
+    plots=$("${frame_plots[@]}" "$tmp/window.png" "$border" "$caption_rows" "$dpi" 2>&1) || true
     sed 's/^/   /' <<<"$plots"
     check "every frame's plot area is filled and carries its plot, its lines one pixel wide" \
         eval '! grep -qv "^ok: " <<<"$plots" && [ -n "$plots" ]'
