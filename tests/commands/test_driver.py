@@ -22,21 +22,13 @@ sys.path.insert(0, os.path.join(ROOT, 'scripts'))
 from grelkcmd import display, locks, packages, session  # noqa: E402
 from grelkcmd.processes import Child, start_time  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, 'tests', 'support'))
+import command_tests  # noqa: E402
 from command_tests import wait_for  # noqa: E402
 
 
 def carrying(tag):
     """PIDs of the processes whose environment holds GRELK_DRIVER_TEST=tag."""
-    wanted = b'GRELK_DRIVER_TEST=' + tag.encode()
-    found = []
-    for entry in os.listdir('/proc'):
-        try:
-            with open(f'/proc/{entry}/environ', 'rb') as f:
-                if wanted in f.read().split(b'\0'):
-                    found.append(int(entry))
-        except (OSError, ValueError):
-            continue
-    return found
+    return [pid for pid, _ in command_tests.carrying(tag, 'GRELK_DRIVER_TEST')]
 
 
 def ended_pid():

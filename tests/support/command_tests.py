@@ -32,9 +32,9 @@ ON_SCREEN_HEADLESS = "== waiting for Grelk's first paint"
 ON_SCREEN_DESKTOP = '== showing Grelk until it is closed'
 
 
-def carrying(tag):
-    """[(pid, command line)] of every process whose environment holds GRELK_COMMAND_TEST=tag."""
-    wanted = b'GRELK_COMMAND_TEST=' + tag.encode()
+def carrying(tag, variable='GRELK_COMMAND_TEST'):
+    """[(pid, command line)] of every process whose environment holds `variable`=tag."""
+    wanted = f'{variable}={tag}'.encode()
     found = []
     for entry in os.listdir('/proc'):
         try:
