@@ -13,6 +13,7 @@ started in a prefix inherits that variable, and the wineserver too.
 """
 
 import filecmp
+from collections import namedtuple
 import os
 import re
 import select
@@ -216,14 +217,15 @@ class RegistryFiles:
         return self.hive(root).get(rest.lower())
 
 
-def parse_setting(text):
-    """KEY|NAME|TYPE|DATA, as the commands write it, to (key, name, (type, data))."""
-    key, name, kind, data = text.split('|', 3)
-    if kind == 'REG_DWORD':
-        return key, name, (kind, int(data, 0))
-    if kind != 'REG_SZ':
-        raise ValueError(f'{text}: only REG_SZ and REG_DWORD settings are checked')
-    return key, name, (kind, data)
+class Setting(namedtuple('Setting', 'key name kind data')):
+    """A registry value the project gives a prefix: KEY, value NAME, its type (REG_SZ or
+    REG_DWORD) and its DATA (a string or a number)."""
+
+    def wanted(self):
+        """(type, data) as the registry files give them."""
+        if self.kind not in ('REG_SZ', 'REG_DWORD'):
+            raise ValueError(f'{self}: only REG_SZ and REG_DWORD settings are checked')
+        return self.kind, int(self.data) if self.kind == 'REG_DWORD' else self.data
 
 
 def _shown(value):
@@ -232,12 +234,15 @@ def _shown(value):
 
 
 def check(prefix, values=(), only=(), base=(), fonts=()):
-    """(status, [what is wrong]) as the `check` command prints and ends with."""
+    """(status, [what is wrong]) of the prefix against the Settings `values` (and no other value
+    in the keys `only`), the Settings `base` that wineboot writes, and the `fonts` (their
+    sources) copied in: status 0 if nothing is wrong, 1 if only the project's own are, 2 if what
+    wineboot made is."""
     reg = RegistryFiles(prefix)
     ours, made = [], []
 
     def compare(settings, into):
-        for key, name, wanted in map(parse_setting, settings):
+        for key, name, wanted in ((s.key, s.name, s.wanted()) for s in settings):
             got = (reg.key(key) or {}).get(name.lower())
             if got is None:
                 into.append(f'{key}: {name} is missing (wanted {_shown(wanted)})')
@@ -248,7 +253,7 @@ def check(prefix, values=(), only=(), base=(), fonts=()):
         compare(base, made)
         compare(values, ours)
         for key in only:
-            named = {parse_setting(v)[1].lower() for v in values if parse_setting(v)[0] == key}
+            named = {v.name.lower() for v in values if v.key == key}
             for name in sorted(set(reg.key(key) or {}) - named):
                 ours.append(f'{key}: {name} is set, and only the project\'s values belong there')
     except Damaged as damage:

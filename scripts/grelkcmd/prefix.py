@@ -14,26 +14,27 @@ from .paths import BOUNDS, WINE64, WINESERVER
 from .session import Failed, indented
 
 import grelkenv  # noqa: E402 (tools/, on the path since paths.py)
+from grelkenv import Setting  # noqa: E402
 
-# Registry values, as KEY|NAME|TYPE|DATA (REG_SZ or REG_DWORD).
+# Registry values the prefix is given.
 VALUES = [
     # A crash debugger that cannot start: a process that crashes, or stops at a sanitizer trap,
     # would otherwise start winedbg, which waits for ever without a terminal; now it ends at once
     # with the exception's code (an illegal instruction, 0xC000001D, gives exit status 29).
-    'HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug|Debugger|REG_SZ|grelk-no-debugger',
+    Setting('HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug', 'Debugger', 'REG_SZ', 'grelk-no-debugger'),
 ]
-# The scale Wine lays every program out at, in dots per inch, as KEY|NAME|TYPE without its data:
+# The scale Wine lays every program out at, in dots per inch, as KEY, NAME and TYPE without its data:
 # 96 unless the run command sets another. Wine 8 reads it from HKCU\Control Panel\Desktop's
 # LogPixels for every program, whatever DPI awareness it declares, and lays dialogs out at it from
 # their dialog units and fonts.
-DPI_VALUE = 'HKCU\\Control Panel\\Desktop|LogPixels|REG_DWORD'
+DPI_VALUE = ('HKCU\\Control Panel\\Desktop', 'LogPixels', 'REG_DWORD')
 DEFAULT_DPI = 96
 
-# Wine's window settings, NAME=VALUE in the X11 Driver key, which holds these and nothing else.
+# Wine's window settings, (NAME, VALUE) in the X11 Driver key, which holds these and nothing else.
 # The tests' prefix: Managed=N removes a ~2 s stall on every hide or destroy of a window without a
 # window manager.
 X11_DRIVER_KEY = 'HKCU\\Software\\Wine\\X11 Driver'
-X11_DRIVER = ['Managed=N']
+X11_DRIVER = [('Managed', 'N')]
 # The run command's prefix on a real desktop, beside the tests' one: there the window manager
 # manages Grelk's window (listed, raised, moved, Grelk's icon), and Decorated=N keeps the frame
 # out so that Wine draws Grelk's own caption, whose icon opens Grelk's system menu. Managed
@@ -41,7 +42,7 @@ X11_DRIVER = ['Managed=N']
 # UseTakeFocus=N: by default Wine's windows take part in WM_TAKE_FOCUS with "Input: False", and
 # some window managers (icewm) then leave the new window without the keyboard; without it, the
 # window manager gives the window the X focus when it maps it (openbox, metacity, icewm, fluxbox).
-X11_DRIVER_DESKTOP = ['Decorated=N', 'UseTakeFocus=N']
+X11_DRIVER_DESKTOP = [('Decorated', 'N'), ('UseTakeFocus', 'N')]
 # Fonts copied from fonts-wine into the prefix, which Wine finds only there. Tahoma, which
 # "MS Shell Dlg" maps to: without it dialogs are laid out with another face and come out larger
 # than on Windows. Marlett, which draws the caption's buttons and the system menu's glyphs:
@@ -49,7 +50,7 @@ X11_DRIVER_DESKTOP = ['Decorated=N', 'UseTakeFocus=N']
 FONTS = ['tahoma.ttf', 'tahomabd.ttf', 'marlett.ttf']
 FONT_SOURCE = '/usr/share/wine/fonts'
 # What wineboot writes that Grelk's layout rests on: a prefix without it is made anew.
-BASE = ['HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes|MS Shell Dlg|REG_SZ|Tahoma']
+BASE = [Setting('HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes', 'MS Shell Dlg', 'REG_SZ', 'Tahoma')]
 
 
 class Prefix:
@@ -71,13 +72,12 @@ class Prefix:
     @property
     def values(self):
         """The registry values it holds outside the X11 Driver key, its scale with them."""
-        return VALUES + [f'{DPI_VALUE}|{self.dpi}']
+        return VALUES + [Setting(*DPI_VALUE, self.dpi)]
 
     def check(self):
         """(status, faults) of grelkenv.check: 0 nothing missing, 1 some of the settings, 2 what
         wineboot made."""
-        values = self.values + [f'{X11_DRIVER_KEY}|{item.split("=")[0]}|REG_SZ|{item.split("=", 1)[1]}'
-                                for item in self.x11_driver]
+        values = self.values + [Setting(X11_DRIVER_KEY, name, 'REG_SZ', data) for name, data in self.x11_driver]
         return grelkenv.check(self.path, values, [X11_DRIVER_KEY], BASE,
                               [os.path.join(FONT_SOURCE, font) for font in FONTS])
 
@@ -178,13 +178,12 @@ class Prefix:
         self.logged('starting a wineserver for the set-up', [WINESERVER, '-p'])
         self.session.call([WINE64, 'reg', 'delete', X11_DRIVER_KEY, '/f'], env=self.env,  # absent at first
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for item in self.x11_driver:
-            name, data = item.split('=', 1)
+        for name, data in self.x11_driver:
             self.logged(f'writing {X11_DRIVER_KEY}\\{name}',
                         [WINE64, 'reg', 'add', X11_DRIVER_KEY, '/v', name, '/t', 'REG_SZ', '/d', data, '/f'])
-        for item in self.values:
-            key, name, kind, data = item.split('|', 3)
-            self.logged(f'writing {key}\\{name}', [WINE64, 'reg', 'add', key, '/v', name, '/t', kind, '/d', data, '/f'])
+        for key, name, kind, data in self.values:
+            self.logged(f'writing {key}\\{name}',
+                        [WINE64, 'reg', 'add', key, '/v', name, '/t', kind, '/d', str(data), '/f'])
         self.logged("saving the prefix's registry (ending its wineserver)", [WINESERVER, '-k'])
         self.logged("saving the prefix's registry (waiting for its wineserver to end)", [WINESERVER, '-w'])
         fonts = os.path.join(self.path, 'drive_c', 'windows', 'Fonts')

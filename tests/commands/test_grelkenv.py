@@ -17,6 +17,7 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import grelkenv  # noqa: E402
+from grelkenv import Setting  # noqa: E402
 
 # A registry file as Wine writes one: keys with their escaped backslashes, a string with escapes,
 # a DWORD, a hex value over two lines, a default value, and a key named with a bracket.
@@ -126,9 +127,9 @@ class CheckingAPrefix(unittest.TestCase):
             f.write(text)
 
     def check(self, **changes):
-        wanted = dict(values=[f'{AEDEBUG}|Debugger|REG_SZ|grelk-no-debugger', f'{X11}|Managed|REG_SZ|N',
-                              f'{SUBSTITUTES}|Size|REG_DWORD|42'],
-                      only=[X11], base=[f'{SUBSTITUTES}|MS Shell Dlg|REG_SZ|Tahoma'],
+        wanted = dict(values=[Setting(AEDEBUG, 'Debugger', 'REG_SZ', 'grelk-no-debugger'),
+                              Setting(X11, 'Managed', 'REG_SZ', 'N'), Setting(SUBSTITUTES, 'Size', 'REG_DWORD', 42)],
+                      only=[X11], base=[Setting(SUBSTITUTES, 'MS Shell Dlg', 'REG_SZ', 'Tahoma')],
                       fonts=[os.path.join(self.sources, n) for n in ('tahoma.ttf', 'marlett.ttf')])
         wanted.update(changes)
         return grelkenv.check(self.prefix, **wanted)
@@ -180,7 +181,7 @@ class CheckingAPrefix(unittest.TestCase):
 
     def test_a_missing_font_is_the_projects_own_setting(self):
         os.remove(os.path.join(self.fonts, 'tahoma.ttf'))
-        got = grelkenv.check(self.prefix, [f'{X11}|Managed|REG_SZ|N'], [X11], [],
+        got = grelkenv.check(self.prefix, [Setting(X11, 'Managed', 'REG_SZ', 'N')], [X11], [],
                              [os.path.join(self.sources, 'tahoma.ttf')])
         self.assertEqual(got, (1, ['fonts: tahoma.ttf is missing']))
 
