@@ -1,6 +1,6 @@
 """scripts/test.sh: installs what is missing, builds, and runs every test: the pure maths natively
-under AddressSanitizer and UndefinedBehaviorSanitizer, its fuzzer running alongside the rest for
-20 s (GRELK_FUZZ_SECONDS); then the Windows build under Wine on a private Xvfb, and the unit test
+under AddressSanitizer and UndefinedBehaviorSanitizer, its fuzzer running alongside the tests
+under Wine for 20 s (GRELK_FUZZ_SECONDS); then the Windows build under Wine on a private Xvfb, and the unit test
 suites once more from a build with undefined-behaviour traps.
 
 With a filter (-R, -E, -L, or anything after --) only the Wine tests it picks run and are
@@ -90,10 +90,6 @@ def main(session, arguments):
         session.stage('the native tests')
         counts.ctest('--test-dir', paths.native, '--output-on-failure', '--no-tests=error', '-j', str(lanes), '-LE',
                      'fuzz')
-        session.stage('fuzzing the plotting maths in the background')
-        with open(fuzz_log, 'w') as log:
-            fuzz = session.spawn(['ctest', '--test-dir', paths.native, '--no-tests=error', '-V', '-L', 'fuzz'],
-                                 stdout=log, stderr=log)
 
     builds.win()
     start_xvfb(session)
@@ -119,6 +115,12 @@ def main(session, arguments):
     # Built while the tests under Wine run, most of whose time is spent waiting for Wine and the
     # X server.
     checked_build = builds.win_checked(background=True) if checked else None
+    if not filters:
+        # Once the builds that keep every core busy are done: the tests under Wine leave room.
+        session.stage('fuzzing the plotting maths in the background')
+        with open(fuzz_log, 'w') as log:
+            fuzz = session.spawn(['ctest', '--test-dir', paths.native, '--no-tests=error', '-V', '-L', 'fuzz'],
+                                 stdout=log, stderr=log)
     session.stage(f'the tests under Wine, {lanes} at a time')
     counts.ctest('--test-dir', paths.win, '--output-on-failure', '--no-tests=error', '-j', str(lanes), *filters)
     if checked:
