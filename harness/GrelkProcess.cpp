@@ -30,8 +30,10 @@ GrelkProcess::~GrelkProcess()
 {
     if (!m_started)
         return;
-    if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(m_info.hProcess, 99);
+    // Gone before the next test looks for a dialog "Grelk": TerminateProcess only starts the end.
+    if (WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT &&
+        TerminateProcess(m_info.hProcess, 99))
+        WaitForSingleObject(m_info.hProcess, kEndBoundMs);
     CloseHandle(m_info.hThread);
     CloseHandle(m_info.hProcess);
 }

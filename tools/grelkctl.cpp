@@ -1,5 +1,5 @@
 // Drives a running Grelk from another process in the same Wine prefix.
-//   grelkctl click <control id>   presses a button of the main dialog, as a user's click would
+//   grelkctl click <control id>   sends the main dialog what a click on that button sends it
 //   grelkctl wait-painted         returns once the screen shows a complete paint of the dialog:
 //                                 every pixel of its four frames as the program draws them in its
 //                                 first paint, or in one of the next three (each draws a new walk)
@@ -215,8 +215,11 @@ int wmain(int argc, wchar_t** argv)
             std::fputs("grelkctl: the main dialog has no such control\n", stderr);
             return 1;
         }
-        // Posted, not sent: the dialog handles the click in its own loop, as it would a user's.
-        PostMessageW(hButton, BM_CLICK, 0, 0);
+        // The button's BN_CLICKED, posted: the dialog handles it in its own loop, as it would a
+        // user's click. A BM_CLICK is lost while the dialog is not the active window (seen on a
+        // busy machine: Grelk did not end after OK).
+        PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hButton), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hButton));
     }
     else if (std::wcscmp(argv[1], L"wait-painted") == 0 ||
              std::wcscmp(argv[1], L"shows-first") == 0)

@@ -26,8 +26,8 @@ DWORD RunGrelkctl(const std::wstring& arguments, DWORD timeoutMs)
     DWORD code = STILL_ACTIVE;
     if (WaitForSingleObject(info.hProcess, timeoutMs) == WAIT_OBJECT_0)
         GetExitCodeProcess(info.hProcess, &code);
-    else
-        TerminateProcess(info.hProcess, 99);
+    else if (TerminateProcess(info.hProcess, 99))
+        WaitForSingleObject(info.hProcess, kEndBoundMs);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     return code;
