@@ -98,10 +98,7 @@ def main(session, arguments):
     prefix = Prefix(session, paths.prefix)
     prefix.start_wine(os.path.join(paths.win, 'tools', 'wine_warmup.exe'),
                       seed=None if paths.own_prefix else paths.prefix_seed)
-    if not paths.own_prefix:
-        # And a seed with the run command's settings on a desktop, for the window-manager tests:
-        # written once here rather than by each of them at once.
-        Prefix(session, paths.prefix_seed + '-desktop', X11_DRIVER_DESKTOP).ensure(copy_of=paths.prefix_seed)
+    window_managers = not paths.own_prefix
     checked = True
     if filters:
         session.stage('listing the tests that the filter picks')
@@ -110,8 +107,14 @@ def main(session, arguments):
             session.fail(f'the filter {" ".join(filters)} matches no test of the Windows build: nothing to run',
                          '(ctest -N --test-dir build/win lists them all)')
         checked = listed(session, '--test-dir', paths.win, '-L', CHECKED_LABEL, *filters) > 0
+        window_managers = window_managers and listed(session, '--test-dir', paths.win, '-L', '^window_manager$',
+                                                     *filters) > 0
         session.say(f'the filter picks {picked} tests' + ('' if checked else
                                                            ', none of the suites built with undefined-behaviour traps'))
+    if window_managers:
+        # A seed with the run command's settings on a desktop, for the window-manager tests:
+        # written once here rather than by each of them at once.
+        Prefix(session, paths.prefix_seed + '-desktop', X11_DRIVER_DESKTOP).ensure(copy_of=paths.prefix_seed)
     # Built while the tests under Wine run, most of whose time is spent waiting for Wine and the
     # X server.
     checked_build = builds.win_checked(background=True) if checked else None
