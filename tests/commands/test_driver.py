@@ -6,6 +6,7 @@ temporary folders of commands that ended, the test command's counts with skipped
 package lists per Debian release, and the desktop's scale as the run command reads it from the X
 tools."""
 import contextlib
+import fcntl
 import io
 import os
 import shutil
@@ -81,23 +82,37 @@ class LockHolder(unittest.TestCase):
         self.addCleanup(holder.stdout.close)
         self.addCleanup(holder.kill)
         self.assertEqual(holder.stdout.readline(), 'held\n')
-        # text in the file, what the waiting message says of the holder
+        # The holder by the kernel's table of locks: its PID and command line.
+        by_kernel = f'pid {holder.pid}, {sys.executable} -c import fcntl, sys, time f = open('[:60]
+        ended = f'pid {ended_pid()}, run.sh, since now\n'
+        # text in the file, the kernel's table of locks, what the waiting message says of the holder
         # clang-format off
         cases = [
-            (locks.holder_line('test.sh', holder.pid),      f'pid {holder.pid}, test.sh, since '),
-            (f'pid {ended_pid()}, run.sh, since now\n',    'which one is not known'),
+            (locks.holder_line('test.sh', holder.pid), locks.LOCKS_TABLE, f'pid {holder.pid}, test.sh, since '),
+            # The holder has taken the lock and not written its line yet: the file is empty, or
+            # still names the command that held it before and was killed.
+            ('',                                       locks.LOCKS_TABLE, by_kernel),
+            (ended,                                    locks.LOCKS_TABLE, by_kernel),
+            # Without the kernel's table, only the file's line can name the holder.
+            (locks.holder_line('test.sh', holder.pid), '/nonexistent',    f'pid {holder.pid}, test.sh, since '),
+            (ended,                                    '/nonexistent',    'which one is not known'),
         ]
         # clang-format on
-        for text, said in cases:
-            with self.subTest(said):
+        for text, table, said in cases:
+            with self.subTest(text=text, table=table):
                 with open(path, 'w') as f:
                     f.write(text)
                 lock = locks.Lock(path, 'the folder')
                 heard = []
-                with self.assertRaises(locks.LockTimeout):
-                    lock.take('run.sh', 0, heard.append)
+                saved, locks.LOCKS_TABLE = locks.LOCKS_TABLE, table
+                try:
+                    with self.assertRaises(locks.LockTimeout) as refusal:
+                        lock.take('run.sh', 0, heard.append)
+                finally:
+                    locks.LOCKS_TABLE = saved
                 self.assertEqual(len(heard), 1, heard)
                 self.assertIn(f'waiting for the folder: another command holds it ({said}', heard[0])
+                self.assertIn(f'the folder is still in use ({said}', str(refusal.exception))
         holder.kill()
         holder.wait()
         lock = locks.Lock(path, 'the folder')
@@ -106,6 +121,88 @@ class LockHolder(unittest.TestCase):
         lock.release()
         with open(path) as f:
             self.assertEqual(f.read(), '', 'a clean end leaves the lock file empty')
+
+    def test_a_holder_that_lets_go_while_it_is_asked_about_is_not_waited_for(self):
+        """The holder's name is read while it runs; one that lets go meanwhile leaves an empty file
+        and no lock in the kernel's table: the lock is free, not "in use (which one is not known)"."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, '.lock')
+        # the ask during which the holder lets go (the first, or the one at the deadline), what is said
+        # clang-format off
+        cases = [
+            (1, []),
+            (2, ['waiting for the folder: another command holds it (pid ', 'the folder is free now']),
+        ]
+        # clang-format on
+        for letting_go_at, said in cases:
+            with self.subTest(letting_go_at=letting_go_at):
+                holder = subprocess.Popen([sys.executable, '-c', 'import fcntl, os, sys\n'
+                                           f'fd = os.open({path!r}, os.O_RDWR | os.O_CREAT); fcntl.flock(fd, fcntl.LOCK_EX)\n'
+                                           'print("held", flush=True); sys.stdin.readline()\n'
+                                           'os.ftruncate(fd, 0); os.close(fd); print("free", flush=True)\n'
+                                           'sys.stdin.readline()'],
+                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                self.addCleanup(holder.kill)
+                self.assertEqual(holder.stdout.readline(), 'held\n')
+                asked = []
+                asking = locks.lock_holder
+
+                def lock_holder(path):
+                    asked.append(path)
+                    if len(asked) == letting_go_at:
+                        holder.stdin.write('let go\n')
+                        holder.stdin.flush()
+                        self.assertEqual(holder.stdout.readline(), 'free\n')
+                    return asking(path)
+
+                heard = []
+                locks.lock_holder = lock_holder
+                try:
+                    lock = locks.Lock(path, 'the folder')
+                    lock.take('run.sh', 0, heard.append)
+                finally:
+                    locks.lock_holder = asking
+                lock.release()
+                holder.stdin.close()
+                holder.wait()
+                holder.stdout.close()
+                self.assertEqual(len(asked), letting_go_at)
+                self.assertEqual(len(heard), len(said), heard)
+                for line, start in zip(heard, said):
+                    self.assertTrue(line.startswith(start), heard)
+
+    def test_the_kernel_names_the_holder_of_either_kind_of_lock(self):
+        """flock (the commands' own locks) and fcntl (apt's): the holder's PID, never the asker's own."""
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, 'lock')
+        open(path, 'w').close()
+        # how the holder locks the file
+        # clang-format off
+        cases = [
+            'fcntl.flock(f, fcntl.LOCK_EX)',
+            'fcntl.lockf(f, fcntl.LOCK_EX)',
+            'fcntl.lockf(f, fcntl.LOCK_SH)',
+        ]
+        # clang-format on
+        for how in cases:
+            with self.subTest(how):
+                self.assertIsNone(locks.lock_holder(path))
+                holder = subprocess.Popen([sys.executable, '-c', f'import fcntl, time\nf = open({path!r}, "r+")\n'
+                                           f'{how}\nprint("held", flush=True); time.sleep(60)'],
+                                          stdout=subprocess.PIPE, text=True)
+                try:
+                    self.assertEqual(holder.stdout.readline(), 'held\n')
+                    self.assertEqual(locks.lock_holder(path), holder.pid)
+                finally:
+                    holder.kill()
+                    holder.wait()
+                    holder.stdout.close()
+                self.assertIsNone(locks.lock_holder(path), 'the lock of a process that ended')
+        with open(path, 'r+') as mine:
+            fcntl.flock(mine, fcntl.LOCK_EX)
+            self.assertIsNone(locks.lock_holder(path), "the asker's own lock")
 
 
 class ProcessTree(unittest.TestCase):
