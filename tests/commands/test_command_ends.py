@@ -178,12 +178,13 @@ class LockHolder(CommandTest):
         ended.wait()
         # This test holds the lock: by the kernel's table of locks, its PID and command line.
         by_kernel = f'pid {os.getpid()}, {" ".join(sys.orig_argv)[:60]}'
+        live = f'pid {os.getpid()}, a command of the test, since now'
         # holder's text, what the waiting command says of the holder (the start of it)
         # clang-format off
         cases = [
-            (f'pid {ended.pid}, run.sh, since 2026-01-01 10:00:00\n',                          by_kernel),
-            (f'pid {os.getpid()}, run.sh, since 2026-01-01 10:00:00\nstart 1\n',                  by_kernel),
-            (f'pid {os.getpid()}, a command of the test, since now\n',                            f'pid {os.getpid()}, a command of the test, since now)'),
+            (f'pid {ended.pid}, run.sh, since 2026-01-01 10:00:00\n',                  by_kernel),
+            (f'pid {os.getpid()}, run.sh, since 2026-01-01 10:00:00\nstart 1\n',          by_kernel),
+            (live + '\n',                                                               live + ')'),
         ]
         # clang-format on
         for text, said in cases:
