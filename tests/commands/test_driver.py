@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The commands' driver (scripts/grelkcmd) in-process, where that is faster than a run under
-Wine: a lock's holder named only while it lives, a killed driver's programs stopped with their
-whole session (process groups of their own included), the interrupt's status and line, the
-temporary folders of commands that ended, the test command's counts with skipped tests, the
-package lists per Debian release, and the desktop's scale as the run command reads it from the X
-tools."""
+Wine: a lock's holder named while it holds it and only then, a killed driver's programs stopped
+with their whole session (process groups of their own included), the interrupt's status and line,
+the temporary folders of commands that ended, the test command's counts with skipped tests, the
+package lists per Debian release, installing while another package manager holds its lock, and
+the desktop's scale as the run command reads it from the X tools."""
 import contextlib
 import fcntl
 import io
