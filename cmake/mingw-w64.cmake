@@ -12,5 +12,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Plain -static: -static-libgcc/-libstdc++ alone still import libwinpthread-1.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine /usr/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-# err+module: a missing DLL otherwise fails silently with exit code 53.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEDEBUG=-all,err+module WINEDLLOVERRIDES=mscoree,mshtml= ${WINE64})
+# err+module: a missing DLL otherwise fails silently with exit code 53; err+virtual: a start that
+# cannot map Wine's own pages says so. setarch -R: without address randomisation, since the
+# loader's heap, placed at random, now and then covers a page Wine needs (scripts/grelkcmd/processes.py).
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/setarch x86_64 -R /usr/bin/env WINEDEBUG=-all,err+module,err+virtual
+    WINEDLLOVERRIDES=mscoree,mshtml= ${WINE64})

@@ -1,11 +1,15 @@
 """The Debian packages the commands need, one list per purpose, for each Debian release the
 project builds on; each command installs the lists of what it does, and nothing else. The
 release is the one /etc/os-release names; another one stops the command before anything is
-installed.
+installed. While another package manager holds its lock (unattended upgrades after boot), the
+command says who and waits for it, up to the bound 'lock' (GRELK_LOCK_SECONDS).
 """
+import math
 import os
 import subprocess
+import time
 
+from .locks import lock_holder
 from .paths import ROOT  # noqa: F401 (puts tools/ on the path)
 from .session import Failed, say
 
@@ -96,6 +100,73 @@ def lists(*purposes, release=None):
     return wanted
 
 
+# The package manager's locks, fcntl write locks as apt takes them: dpkg's, which apt-get install
+# waits for itself (DPkg::Lock::Timeout), and the package lists', which apt-get update does not
+# wait for (apt 2.6 ends at once with exit status 100 while another process holds it): the command
+# waits for that one. Tests put lock files and an apt-get of their own here.
+DPKG_LOCKS = ['/var/lib/dpkg/lock-frontend', '/var/lib/dpkg/lock']
+LISTS_LOCK = '/var/lib/apt/lists/lock'
+APT_GET = 'apt-get'
+
+
+def manager_holder(paths):
+    """The process that holds one of the locks `paths`, as its name and PID ("apt-get (pid 1234)");
+    None if no other process holds any."""
+    for path in paths:
+        pid = lock_holder(path)
+        if pid is not None:
+            try:
+                with open(f'/proc/{pid}/comm', encoding='utf-8', errors='replace') as f:
+                    return f'{f.read().strip()} (pid {pid})'
+            except OSError:
+                return f'pid {pid}'
+    return None
+
+
+class AptGet:
+    """apt-get's steps for one install, all within the bound for another package manager's lock
+    (GRELK_LOCK_SECONDS, else the bound 'lock'), which applies from the first step on."""
+
+    def __init__(self, session, sudo):
+        self.session = session
+        self.sudo = sudo
+        self.seconds = session.lock_seconds
+        self.deadline = time.monotonic() + self.seconds
+        self.said = False
+
+    def left(self):
+        return max(0, math.ceil(self.deadline - time.monotonic()))
+
+    def step(self, words, what, locks, waits_here=False, **kwargs):
+        """Runs apt-get WORDS, which needs `locks`. While another process holds a lock of the
+        package manager's, says once that it waits and for whom; apt-get waits for dpkg's locks
+        itself, the command for those it does not (`waits_here`). A lock still held at the end of
+        the bound ends the command naming its holder."""
+        while True:
+            held = manager_holder(DPKG_LOCKS + [LISTS_LOCK])
+            if held and not self.said:
+                self.session.say(f'waiting for the package manager: {held} holds its lock; '
+                                 f'waiting up to {self.left()} s')
+                self.said = True
+            while waits_here and manager_holder(locks) and time.monotonic() < self.deadline:
+                time.sleep(0.2)
+            argv = self.sudo + [APT_GET, '-o', f'DPkg::Lock::Timeout={self.left()}'] + words
+            with open(self.session.tmp_file('apt-get.log'), 'w+', encoding='utf-8', errors='replace') as log:
+                status = self.session.call(argv, stdout=log, stderr=log, **kwargs)
+                log.seek(0)
+                output = log.read()
+            if status == 0:
+                return
+            held = manager_holder(locks)
+            if held is None:
+                self.session.step_failed(what, argv, status, output, '/var/lib/dpkg')
+            if time.monotonic() >= self.deadline:
+                self.session.fail(f"gave up after {self.seconds} s: the package manager's lock is still held by "
+                                  f'{held}', 'Run the command again once it has ended; GRELK_LOCK_SECONDS sets how '
+                                  'long to wait.')
+            # Taken by another process between the wait and apt-get: wait again.
+
+
 def installed(package):
     result = subprocess.run(['dpkg-query', '-W', '-f=${Status}', package], capture_output=True, text=True)
     return result.returncode == 0 and 'ok installed' in result.stdout
@@ -114,7 +185,8 @@ def need(session, *purposes):
                          '(or run this command as root, or where sudo is installed)')
         sudo = ['sudo']
     session.stage(f'installing {" ".join(missing)}')
-    session.step(sudo + ['apt-get', 'update', '-qq'], 'updating the package lists')
+    apt_get = AptGet(session, sudo)
+    apt_get.step(['update', '-qq'], 'updating the package lists', [LISTS_LOCK], waits_here=True)
     env = dict(session.env, DEBIAN_FRONTEND='noninteractive')
-    session.step(sudo + ['apt-get', 'install', '-y', '-qq', '--no-install-recommends'] + missing,
-                 'installing the packages', env=env)
+    apt_get.step(['install', '-y', '-qq', '--no-install-recommends'] + missing, 'installing the packages',
+                 DPKG_LOCKS, env=env)

@@ -30,7 +30,7 @@ def environment(paths, environ):
     env = dict(environ)
     env['GRELK_BUILD'] = paths.build
     env['WINEPREFIX'] = paths.prefix
-    env['WINEDEBUG'] = env.get('WINEDEBUG') or '-all,err+module'
+    env['WINEDEBUG'] = env.get('WINEDEBUG') or '-all,err+module,err+virtual'
     env['WINEDLLOVERRIDES'] = 'mscoree,mshtml='
     # Wine finds a program by its Unix path only in a UTF-8 locale: without one, a checkout in a
     # folder named with a letter outside ASCII ("grelk ü") fails with c0000135. C.UTF-8 whatever

@@ -12,11 +12,23 @@ from . import guard
 GUARD = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'guard.py')
 
 
+# Wine's loader is placed at a fixed address, and Linux may put its start-up heap at random over
+# the page that Wine must map at 0x7ffe0000: about one start in 8,000 then ends at once with
+# exit status 1 ("failed to map the shared user data: c0000018", on Wine's channel err+virtual).
+# Wine is started with address randomisation off (setarch -R), which its processes inherit.
+NO_RANDOM_ADDRESSES = ['setarch', 'x86_64', '-R']
+
+
+def without_random_addresses(argv):
+    """`argv`, run with address randomisation off if it starts Wine's loader."""
+    return NO_RANDOM_ADDRESSES + argv if os.path.basename(argv[0]) == 'wine64' else argv
+
+
 class Child:
     """A program started through the guard. Its session id is the guard's PID."""
 
     def __init__(self, argv, stdout=None, stderr=None, pass_fds=(), env=None):
-        self.argv = [str(a) for a in argv]
+        self.argv = without_random_addresses([str(a) for a in argv])
         self.popen = subprocess.Popen([sys.executable, '-B', '-s', GUARD, str(os.getpid()), '--'] + self.argv,
                                       stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr, pass_fds=pass_fds,
                                       env=env, start_new_session=True)

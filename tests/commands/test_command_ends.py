@@ -164,23 +164,27 @@ class FullDisk(CommandTest):
 
 class LockHolder(CommandTest):
     """A command waiting for a lock names its holder only while that one runs: a lock whose file
-    still names a command that has ended (the holder that took it since has not written its
-    name yet) is said to be held by a command not known."""
+    still names a command that has ended (the holder that took it since has not written its name
+    yet) is said to be held by the process that holds it, by its PID and command line, never by
+    the command that ended."""
 
     def test_a_holder_that_has_ended_is_not_named(self):
         build = fresh_folder(self, 'locked-build')
         os.makedirs(build)
         ended = subprocess.Popen(['true'])
         ended.wait()
-        # holder's text, whether the waiting command names it
+        # This test holds the lock: by the kernel's table of locks, its PID and command line.
+        by_kernel = f'pid {os.getpid()}, {" ".join(sys.orig_argv)[:60]}'
+        live = f'pid {os.getpid()}, a command of the test, since now'
+        # holder's text, what the waiting command says of the holder (the start of it)
         # clang-format off
         cases = [
-            (f'pid {ended.pid}, run.sh, since 2026-01-01 10:00:00\n',                          False),
-            (f'pid {os.getpid()}, run.sh, since 2026-01-01 10:00:00\nstart 1\n',                  False),
-            (f'pid {os.getpid()}, a command of the test, since now\n',                            True),
+            (f'pid {ended.pid}, run.sh, since 2026-01-01 10:00:00\n',                  by_kernel),
+            (f'pid {os.getpid()}, run.sh, since 2026-01-01 10:00:00\nstart 1\n',          by_kernel),
+            (live + '\n',                                                               live + ')'),
         ]
         # clang-format on
-        for text, named in cases:
+        for text, said in cases:
             with self.subTest(text.splitlines()[0]), open(os.path.join(build, '.lock'), 'a+') as lock:
                 fcntl.flock(lock, fcntl.LOCK_EX)
                 lock.truncate(0)
@@ -189,10 +193,11 @@ class LockHolder(CommandTest):
                 run = Run(self, env={'GRELK_BUILD': build, 'GRELK_LOCK_SECONDS': '1'})
                 status = run.finish()
                 self.assertEqual(status, 1, run.context())
-                holder = text.splitlines()[0]
-                said = f'== waiting for the build folder {build}: another command holds it ('
-                self.assertIn(said + (holder if named else 'which one is not known') + ')', run.stderr, run.context())
-                self.assertIn('gave up after 1 s', run.stderr, run.context())
+                for line in (f'== waiting for the build folder {build}: another command holds it (',
+                             f'== gave up after 1 s: the build folder {build} is still in use ('):
+                    self.assertIn('\n' + line + said, '\n' + run.stderr, run.context())
+                if said == by_kernel:
+                    self.assertNotIn(text.splitlines()[0], run.stderr, 'the holder that ended is named' + run.context())
 
 
 class EmptyFilter(CommandTest):

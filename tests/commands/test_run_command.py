@@ -186,7 +186,7 @@ class DamagedPrefix(CommandTest):
 
     def registry(self, *arguments):
         env = dict(os.environ, WINEPREFIX=support.PREFIX, WINEDEBUG='-all')
-        subprocess.run(['/usr/lib/wine/wine64', 'reg'] + list(arguments), env=env, check=True,
+        subprocess.run(['setarch', 'x86_64', '-R', grelkenv.WINE64, 'reg'] + list(arguments), env=env, check=True,
                        stdout=subprocess.DEVNULL)
         subprocess.run([WINESERVER, '-w'], env=env, check=True)
 

@@ -141,7 +141,7 @@ geometry() {
 }
 # The dialog's client size as Grelk's process has it, "WIDTH HEIGHT" (printed with a CR LF).
 client_size_of_grelk() {
-    env WINEPREFIX="$test_prefix" "$WINE64" "$GRELK_BUILD/win/tools/grelkctl.exe" client-size 2>/dev/null |
+    env WINEPREFIX="$test_prefix" setarch x86_64 -R "$WINE64" "$GRELK_BUILD/win/tools/grelkctl.exe" client-size 2>/dev/null |
         tr -d '\r'
 }
 # caption_as WINDOW EXPECTED ROWS: whether the window's top ROWS (the frame's top edge and the
