@@ -170,8 +170,9 @@ class Leftovers(CommandTest):
             run = Run(self, env={'GRELK_LOCK_SECONDS': '3'})
             status = run.finish()
             self.assertEqual(status, 1, run.context())
-            self.assertIn(f'== waiting for the Wine prefix {support.PREFIX}: another command holds it (pid 1, a command '
-                          'of the test, since now)', run.stderr, run.context())
+            # The process that holds the lock is named, not the line its file holds.
+            self.assertIn(f'== waiting for the Wine prefix {support.PREFIX}: another command holds it (pid {os.getpid()}, ',
+                          run.stderr, run.context())
             self.assertIn('gave up after 3 s', run.stderr, run.context())
             self.assertEqual(prefix_left(), server)
             lock.truncate(0)
@@ -396,7 +397,7 @@ class Packages(CommandTest):
         record = os.path.join(self.work.name, 'asked')
         os.makedirs(bin_dir, exist_ok=True)
         stand_ins = {'dpkg-query': 'exit 1\n',
-                     'apt-get': f'[ "$1" = update ] && exit 0\necho "$@" >{record}\nexit 97\n',
+                     'apt-get': f'case " $* " in *" update "*) exit 0 ;; esac\necho "$@" >{record}\nexit 97\n',
                      'sudo': 'exec "$@"\n'}
         for name, body in stand_ins.items():
             with open(os.path.join(bin_dir, name), 'w') as f:
@@ -408,7 +409,9 @@ class Packages(CommandTest):
                                 capture_output=True, text=True, timeout=120, stdin=subprocess.DEVNULL)
         self.assertEqual(result.returncode, 97, result.stderr)
         with open(record) as f:
-            return set(f.read().split()) - {'install', '-y', '-qq', '--no-install-recommends'}
+            words = f.read().split()
+        # What apt-get is told besides the packages: install and its options, one with its value.
+        return {w for w in words if not w.startswith('-') and '::' not in w} - {'install'}
 
     def test_each_command_asks_for_its_own(self):
         self.work = tempfile.TemporaryDirectory()
