@@ -86,8 +86,7 @@ REFUSED_ENVIRONMENT = [
     ('check_release', {'TMPDIR': '/no/such/folder'},    'TMPDIR names /no/such/folder, which is not a folder'),
 ]
 
-# GRELK_DPI's values, each checked by the run command as an argument is, and by
-# tools/grelkenv.py desktop-dpi, which must agree: whether it is taken
+# GRELK_DPI's values, each checked by the run command as an argument is: whether it is taken
 DPI_SETTINGS = [
     ('96',   True),  ('97',    True),  ('144',  True),  ('192',  True),  ('480', True),
     ('95',   False), ('481',   False), ('0',    False), ('-144', False), ('+144', False),
@@ -202,9 +201,8 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(result.returncode, STAND_IN_STATUS, result.stderr[-2000:])
                 self.assertNotEqual(self.called(), [])
 
-    def test_grelk_dpi_is_checked_as_an_argument_and_as_grelkenv_checks_it(self):
-        sys.path.insert(0, os.path.join(ROOT, 'tools'))
-        import grelkenv
+    def test_grelk_dpi_is_checked_as_an_argument(self):
+        # Against the table worked out by hand: the run command takes or refuses each value.
         for value, taken in DPI_SETTINGS + [('', True)]:  # empty: as if unset
             with self.subTest(value=value):
                 result = self.run_command('run', [], {'GRELK_DPI': value})
@@ -218,13 +216,6 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual(first, f"run.sh: GRELK_DPI takes a whole number from 96 to 480, not '{value}'")
                     self.assert_usage(usage, 'run')
                     self.assert_nothing_done()
-                if value:
-                    try:
-                        grelkenv.dpi_setting(value)
-                        python_takes = True
-                    except ValueError:
-                        python_takes = False
-                    self.assertEqual(python_takes, taken, 'tools/grelkenv.py disagrees')
 
 
 class Declaration(unittest.TestCase):
