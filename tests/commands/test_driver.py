@@ -314,7 +314,8 @@ class TestCounts(unittest.TestCase):
 
     def test_skipped_tests_are_counted_apart(self):
         from grelkcmd.commands.test import Counts
-        # name, exit status, skip code it declares
+        # name, exit status, skip code it declares; a failing test's output that reads as ctest's
+        # own list of skipped tests (the driver's tests run ctest themselves) is no skip
         # clang-format off
         cases = [
             ('passes',            0,  None),
@@ -323,22 +324,24 @@ class TestCounts(unittest.TestCase):
             ('skips_too',         77, 77),
             ('fails',             1,  None),
             ('fails_with_77',     77, None),
+            ('fails_saying_skip', 1,  None),
         ]
         # clang-format on
         with tempfile.TemporaryDirectory() as work:
             with open(os.path.join(work, 'CTestTestfile.cmake'), 'w') as f:
                 for name, status, skip in cases:
-                    f.write(f'add_test({name} "sh" "-c" "exit {status}")\n')
+                    said = "echo '  3 - skips (Skipped)'; " if 'saying' in name else ''
+                    f.write(f'add_test({name} "sh" "-c" "{said}exit {status}")\n')
                     if skip is not None:
                         f.write(f'set_tests_properties({name} PROPERTIES SKIP_RETURN_CODE {skip})\n')
             ran = session.Session('test')
             try:
                 with contextlib.redirect_stderr(io.StringIO()):
                     counts = Counts(ran)
-                    counts.ctest('--test-dir', work, '--no-tests=error')
+                    counts.ctest('--test-dir', work, '--no-tests=error', '--output-on-failure')
             finally:
                 ran.close()
-        self.assertEqual((counts.passed, counts.failed, counts.skipped), (2, 2, 2))
+        self.assertEqual((counts.passed, counts.failed, counts.skipped), (2, 3, 2))
 
 
 class PackageLists(unittest.TestCase):

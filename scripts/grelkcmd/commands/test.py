@@ -17,6 +17,7 @@ have run.
 """
 import os
 import re
+from xml.etree import ElementTree
 
 from .. import packages
 from ..build import CHECKED_LABEL, Builds
@@ -38,12 +39,13 @@ class Counts:
         """Runs ctest to the end and adds its counts. A run that fails without a failing test in
         its summary (ctest itself could not run, a suite could not list its tests, or no test was
         found) counts as one failure, so that it cannot pass unseen."""
-        log = self.session.tmp_file('ctest.log')
-        status = self.session.call(['ctest', '--output-log', log, *arguments])
+        results = self.session.tmp_file('ctest.xml')
+        if os.path.exists(results):
+            os.remove(results)
+        status = self.session.call(['ctest', '--output-junit', results, *arguments])
         try:
-            with open(log, encoding='utf-8', errors='replace') as f:
-                failed, total, skipped = summary(f.read())
-        except OSError:
+            failed, total, skipped = summary(results)
+        except (OSError, ElementTree.ParseError):
             failed = total = skipped = 0
         if status != 0 and failed == 0:
             self.session.say(f'ctest ended with status {status} and no failing test in its summary: '
@@ -54,13 +56,20 @@ class Counts:
         self.skipped += skipped
 
 
-def summary(log):
-    """(failed, total, skipped) of a ctest log: its last "N tests failed out of M", which counts
-    a skipped test among the M, and the tests it lists as "(Skipped)" among those that did not
-    run."""
-    found = re.findall(r' ([0-9]+) tests failed out of ([0-9]+)$', log, re.M)
-    failed, total = map(int, found[-1]) if found else (0, 0)
-    return failed, total, len(re.findall(r'^\s*[0-9]+ - .* \(Skipped\)$', log, re.M))
+def summary(path):
+    """(failed, total, skipped) of ctest's JUnit file: each test that ran and passed, skipped (its
+    SKIP_RETURN_CODE), or failed, a test that did not run for another reason (a fixture it needs
+    failed) among the failed. Read from ctest's own record, not from its log, where a test's own
+    output (another ctest's, say) could read as ctest's."""
+    cases = ElementTree.parse(path).getroot().iter('testcase')
+    failed = total = skipped = 0
+    for case in cases:
+        total += 1
+        if case.find('skipped') is not None:
+            skipped += 1
+        elif case.get('status') != 'run':
+            failed += 1
+    return failed, total, skipped
 
 
 def listed(session, *arguments):
