@@ -84,8 +84,8 @@ class Prefix:
     # Steps of the set-up -------------------------------------------------------------------
     def logged(self, what, argv):
         """A step of the set-up, its output kept in the set-up log (session.step), with Wine's
-        errors on: shown only if it fails, they say why (seen once under load: a reg add that
-        ended with 1 and said nothing with errors off)."""
+        errors on: shown only if the step fails, they say why (with errors off, a reg add that
+        Wine could not start ended with 1 and said nothing)."""
         self.session.step(argv, what, log=self.log, where=self.path, status=1,
                           env=dict(self.env, WINEDEBUG='-all,err+all'))
 
@@ -145,9 +145,7 @@ class Prefix:
         self.wine_started = True  # from here on, the command's end stops every process of the prefix
         self.session.at_end.append(self.stop_wine)
         if copy_of:
-            shutil.rmtree(self.path, ignore_errors=True)
-            self.session.stage(f'copying the Wine prefix {copy_of} to {self.path}, for the tests')
-            self.logged(f'copying the Wine prefix to {self.path}', ['cp', '-a', '--reflink=auto', copy_of, self.path])
+            self.copy(copy_of, self.path)
         ready = os.path.join(self.path, '.grelk-ready')
         making = os.path.join(self.path, '.grelk-making')
         status = 2
@@ -206,14 +204,14 @@ class Prefix:
         if os.path.exists(making):
             os.remove(making)
 
-    def copy_to(self, target):
-        """The prefix as it is at rest (no wineserver, its registry saved) copied whole to
-        `target`, replacing what was there: the tests copy their own prefixes from it rather than
-        each making one."""
+    def copy(self, source, target):
+        """The prefix `source`, at rest (no wineserver, its registry saved), copied whole to
+        `target`, replacing what was there: the tests copy their own prefixes from such a copy
+        rather than each making one."""
         partial = target + '.partial'
         shutil.rmtree(partial, ignore_errors=True)
-        self.session.stage(f'copying the Wine prefix to {target}, for the tests')
-        self.logged(f'copying the Wine prefix to {partial}', ['cp', '-a', '--reflink=auto', self.path, partial])
+        self.session.stage(f'copying the Wine prefix {source} to {target}, for the tests')
+        self.logged(f'copying the Wine prefix to {partial}', ['cp', '-a', '--reflink=auto', source, partial])
         shutil.rmtree(target, ignore_errors=True)
         os.rename(partial, target)
 
@@ -221,11 +219,11 @@ class Prefix:
         """The prefix's wineserver, persistent, so that it does not end and start again between
         tests; then one quiet GUI process held open, so that Wine's desktop process neither
         inherits the caller's output nor exits and restarts between tests (each restart costs a
-        test about 1.2 s). With `seed`, the prefix is first copied there (copy_to)."""
+        test about 1.2 s). With `seed`, the prefix is first copied there (copy)."""
         self.session.env['WINEPREFIX'] = self.path
         self.ensure()
         if seed:
-            self.copy_to(seed)
+            self.copy(self.path, seed)
         self.session.stage('starting Wine')
         # It returns once the server is up, and fails if another one serves the prefix: one that
         # started since clear() looked, and is not this command's to stop.

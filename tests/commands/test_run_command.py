@@ -372,7 +372,7 @@ class AnyPath(CommandTest):
         shutil.rmtree(prefix, ignore_errors=True)
         if os.path.isdir(support.PREFIX):
             os.makedirs(build, exist_ok=True)
-            subprocess.run(['cp', '-a', '--reflink=auto', support.PREFIX, prefix], check=True)
+            support.copy_prefix(support.PREFIX, prefix)
         self.addCleanup(shutil.rmtree, prefix, True)
         shot = os.path.join(home, 'grelk ü.png')
         tag = uuid.uuid4().hex

@@ -32,6 +32,11 @@ ON_SCREEN_HEADLESS = "== waiting for Grelk's first paint"
 ON_SCREEN_DESKTOP = '== showing Grelk until it is closed'
 
 
+def copy_prefix(source, target):
+    """A copy of the Wine prefix `source` (at rest) at `target`, as the test command copies its own."""
+    subprocess.run(['cp', '-a', '--reflink=auto', source, target], check=True)
+
+
 def carrying(tag, variable='GRELK_COMMAND_TEST'):
     """[(pid, command line)] of every process whose environment holds `variable`=tag."""
     wanted = f'{variable}={tag}'.encode()
@@ -158,7 +163,7 @@ class CommandTest(unittest.TestCase):
         os.makedirs(folder)
         PREFIX = os.path.join(folder, 'wineprefix')
         if os.path.isfile(os.path.join(SEED, '.grelk-ready')):
-            subprocess.run(['cp', '-a', '--reflink=auto', SEED, PREFIX], check=True)
+            copy_prefix(SEED, PREFIX)
         cls.addClassCleanup(shutil.rmtree, folder, True)
         cls.addClassCleanup(grelkenv.stop, PREFIX)
 
