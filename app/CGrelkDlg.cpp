@@ -2,6 +2,7 @@
 #include "app/CGrelkDlg.h"
 
 #include "app/CAboutDlg.h"
+#include "platform/CClientDC.h"
 #include "platform/CDataExchange.h"
 #include "platform/CPaintDC.h"
 #include "platform/CRect.h"
@@ -95,22 +96,26 @@ void CGrelkDlg::OnPaint()
         // Drawn through the frames' own surfaces, so all four are redrawn whatever was invalid.
         DrawDemoPlots(m_frames[kSineFrame], m_frames[kSpiralFrame], m_frames[kWalkFrame],
                       m_frames[kLargeWalkFrame]);
-        RedrawFrameEdges();
+        DrawFrameEdges();
     }
 }
 
 // Each panel covers the etched edge that its frame draws along the same rectangle, and the
 // system paints a frame after the dialog only where the frame itself is invalid (on a first
-// paint, not on a corner's): so each frame paints itself again here, at once, whatever was
-// invalid. It draws its edge and nothing else: an etched frame's WM_PAINT is one DrawEdge, and
-// it erases nothing on WM_ERASEBKGND (Windows, Wine 8 and 10 alike; a first paint, which paints
-// the frames after the dialog's plots, keeps the plots). Invalidated without RDW_ERASE, and
-// painted before the dialog's paint returns, however that paint was driven. The frame's own
-// paint validates the frame alone: the dialog is not invalidated again, nor the walk redrawn.
-void CGrelkDlg::RedrawFrameEdges()
+// paint, not on a corner's). So the edge is drawn again on each frame's own surface, as an etched
+// frame's own paint draws it: one etched DrawEdge along its client rectangle (SS_ETCHEDFRAME as
+// Windows documents it; Wine 8 and 10 draw it so). Nothing is invalidated: the dialog's paint
+// stays the only one and advances the walk once, without a nested paint of each frame, which
+// made the whole paint three times as slow.
+void CGrelkDlg::DrawFrameEdges()
 {
     for (CStatic& frame : m_frames)
-        frame.RedrawWindow(RDW_INVALIDATE | RDW_UPDATENOW);
+    {
+        CClientDC dc(&frame);
+        CRect rect;
+        frame.GetClientRect(&rect);
+        dc.DrawEdge(&rect, EDGE_ETCHED, BF_RECT);
+    }
 }
 
 HCURSOR CGrelkDlg::OnQueryDragIcon()

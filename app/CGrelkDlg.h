@@ -32,7 +32,7 @@ protected:
     HCURSOR OnQueryDragIcon();
 
 private:
-    void RedrawFrameEdges();
+    void DrawFrameEdges();
 
     HICON m_hIcon;
     CStatic m_frames[kDemoFrames];

@@ -22,3 +22,8 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
 {
     return ::DrawIcon(m_hDC, x, y, hIcon);
 }
+
+BOOL CDC::DrawEdge(RECT* pRect, UINT nEdge, UINT nFlags)
+{
+    return ::DrawEdge(m_hDC, pRect, nEdge, nFlags);
+}

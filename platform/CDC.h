@@ -18,6 +18,7 @@ public:
     BOOL MoveTo(int x, int y);
     BOOL LineTo(int x, int y); // GDI leaves the end pixel undrawn
     BOOL DrawIcon(int x, int y, HICON hIcon);
+    BOOL DrawEdge(RECT* pRect, UINT nEdge, UINT nFlags); // BF_ADJUST changes *pRect
 
 protected:
     HDC m_hDC;

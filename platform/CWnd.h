@@ -17,8 +17,6 @@ public:
 
     void GetClientRect(RECT* pRect) const { ::GetClientRect(m_hWnd, pRect); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
-    // The whole client area invalidated, validated or painted as the RDW_ flags say.
-    BOOL RedrawWindow(UINT flags) const { return ::RedrawWindow(m_hWnd, nullptr, nullptr, flags); }
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
