@@ -56,7 +56,28 @@ const RefusedCase kRefused[] = {
     {L"client-size 144",   "an argument client-size does not take"},
 };
 // clang-format on
+
+// Hidden for good. A dialog box's loop shows its dialog the first time its queue is empty, which
+// can come after the screen shows the first paint and so undo a hide sent just before (seen
+// under Wine on a loaded machine); a hide still in place after two round trips through that
+// loop stays.
+bool HideForGood(HWND hDialog)
+{
+    const ULONGLONG deadline = GetTickCount64() + kWindowBoundMs;
+    do
+    {
+        ShowWindow(hDialog, SW_HIDE);
+        for (int trip = 0; trip < 2; ++trip)
+        {
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(hDialog, WM_NULL, 0, 0, SMTO_NORMAL, kWindowBoundMs, &ignored);
+        }
+        if (!IsWindowVisible(hDialog))
+            return true;
+    } while (GetTickCount64() < deadline);
+    return false;
 }
+} // namespace
 
 // No Grelk runs here: a known sub-command would wait for its dialog (the bound for a window)
 // before it fails, so an exit code within half of that shows that the command line was refused
@@ -77,7 +98,7 @@ TEST(Grelkctl, ActivateFailsWhenTheCaptionNeverShowsActive)
     GrelkProcess grelk(GRELK_EXE);
     const HWND hDialog = grelk.WaitForPaintedDialog();
     ASSERT_NE(hDialog, nullptr) << "Grelk showed no complete first paint";
-    ShowWindow(hDialog, SW_HIDE);
+    ASSERT_TRUE(HideForGood(hDialog)) << "the dialog was shown again after every hide";
     EXPECT_EQ(RunGrelkctl(L"activate 2", kPaintBoundMs), 1u);
     // Shown again, the same activation succeeds: the failure above was the hidden dialog's.
     ShowWindow(hDialog, SW_SHOW);
