@@ -148,7 +148,10 @@ class FullDisk(CommandTest):
         self.addCleanup(subprocess.run, ['umount', disk], check=True)
         run = Run(self, env={'GRELK_BUILD': disk})
         status = run.finish()
-        self.assertNotEqual(status, 0, run.context())
+        # The build needs over 4 MB and cannot succeed here. It did once, in a Debian 13 root
+        # beside other tests, and not in four runs since: the disk at the end says where it wrote.
+        self.assertNotEqual(status, 0, run.context() + '\n--- the disk at the end:\n' + subprocess.run(
+            ['df', '-h', disk], capture_output=True, text=True).stdout)
         self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake ended with exit status \d+\)(; its command line and its last output:)?'
                          r'\n(   .*\n)*== the file system of ' + disk + ':\n', run.context())
         # The linker removes what it could not write: the disk shows nearly full, not always 100%.
