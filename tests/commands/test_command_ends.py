@@ -138,29 +138,31 @@ class InterruptedBuilds(CommandTest):
 
 
 class FullDisk(CommandTest):
-    """A build on a full file system (a 3 MB tmpfs as the build folder) ends with a line of the
+    """A build on a full file system (a 2 MB tmpfs as the build folder) ends with a line of the
     command's own naming the step and showing the free space there."""
 
     def test_a_full_disk_during_the_build(self):
         disk = os.path.join(WORK, 'full-build-disk')
         os.makedirs(disk, exist_ok=True)
-        subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=3m', 'tmpfs', disk], check=True)
+        subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=2m', 'tmpfs', disk], check=True)
         self.addCleanup(subprocess.run, ['umount', disk], check=True)
         run = Run(self, env={'GRELK_BUILD': disk})
         status = run.finish()
-        # The build needs over 4 MB and cannot succeed here. It did once, in a Debian 13 root
-        # beside other tests, and not in four runs since: the disk at the end says where it wrote.
+        # The build needs over 3 MB (about 3.4 with Debian 13's MinGW-w64, 4.4 with Debian 12's):
+        # on 2 MB it cannot succeed. If it does, the disk at the end says where it wrote.
         self.assertNotEqual(status, 0, run.context() + '\n--- the disk at the end:\n' + subprocess.run(
             ['df', '-h', disk], capture_output=True, text=True).stdout)
         self.assertRegex(run.stderr, r'\n== building Grelk failed \(cmake ended with exit status \d+\)(; its command line and its last output:)?'
                          r'\n(   .*\n)*== the file system of ' + disk + ':\n', run.context())
-        # The linker removes what it could not write: the disk shows nearly full, not always 100%.
-        # Which tool meets the full disk first depends on what the build runs side by side, and
-        # not every tool names the cause (ar says "reason: Success"): the free space shows it.
+        # Which tool meets the full disk first depends on what the build runs side by side. Not
+        # every tool names the cause (ar says "reason: Success"), and the linker removes what it
+        # could not write (grelkctl.exe, 0.8 MB: seen at 87 % used): the disk shows full, or the
+        # tool said so.
         used = re.search(r'\n   Filesystem +Size +Used +Avail +Use% +Mounted on\n'
-                         r'   tmpfs +3\.0M +\S+ +\S+ +([0-9]+)% +' + re.escape(disk) + '\n', run.stderr)
+                         r'   tmpfs +2\.0M +\S+ +\S+ +([0-9]+)% +' + re.escape(disk) + '\n', run.stderr)
         self.assertIsNotNone(used, run.context())
-        self.assertGreaterEqual(int(used.group(1)), 95, 'the disk does not show full' + run.context())
+        self.assertTrue(int(used.group(1)) >= 95 or 'No space left on device' in run.stderr,
+                        'the disk does not show full, and no tool said so' + run.context())
         self.assertEqual(run.stdout, '')
         self.assertEqual(run.left(), [], 'left running by the command' + run.context())
 
